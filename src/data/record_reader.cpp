@@ -1,0 +1,180 @@
+// The record text reader: numbered slots, and fields read one character at a
+// time as strings or integers.
+#include "data/record_reader.h"
+
+#include <array>
+
+#include "data/number_text.h"
+#include "data/record_stream.h"
+#include "errors/error_numbers.h"
+#include "errors/runtime_error.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kComma = ',';
+constexpr int kQuote = '"';
+constexpr int kSpace = ' ';
+constexpr int kTab = '\t';
+constexpr int kLineFeed = RecordStream::kLineFeed;
+constexpr int kCarriageReturn = RecordStream::kCarriageReturn;
+constexpr int kEnd = RecordStream::kEnd;
+
+// Constant-initialised and trivially destructible, so the ending can close
+// slots at any point of the process's exit.
+constinit std::array<RecordStream, kLastSlot> slots{};
+bool closerRegistered = false;
+
+RecordStream* slotAt(int32_t slot) {
+  if (slot < kFirstSlot || slot > kLastSlot) return nullptr;
+  return &slots[static_cast<std::size_t>(slot - kFirstSlot)];
+}
+
+RecordStream* openSlotAt(int32_t slot) {
+  RecordStream* stream = slotAt(slot);
+  return stream != nullptr && stream->isOpen() ? stream : nullptr;
+}
+
+// A signal handler may only give the descriptors back; a normal ending
+// closes the slots properly.
+void closeSlotsAtEnd(bool inSignalHandler) {
+  if (inSignalHandler) {
+    for (RecordStream& stream : slots) stream.closeFileOnly();
+  } else {
+    closeAllSlots();
+  }
+}
+
+enum class FieldMode { String, Numeric };
+
+struct Field {
+  std::array<char, kMaxStringField> text;
+  std::size_t length = 0;
+  bool ampersand = false;
+  bool floating = false;
+};
+
+bool isBlank(int c) { return c == kSpace || c == kTab; }
+
+// A CR ends a field; an LF directly after it belongs to the same line end.
+void finishCarriageReturn(RecordStream& stream) {
+  const int following = stream.next();
+  if (following != kLineFeed) stream.putBack(following);
+}
+
+// The character after a field that ended at a closing quote, a blank in
+// numeric mode, or its maximum length: blanks are skipped, a separator is
+// consumed, anything else starts the next field.
+void followUp(RecordStream& stream, int c) {
+  while (isBlank(c)) c = stream.next();
+  if (c == kComma || c == kLineFeed || c == kEnd) return;
+  if (c == kCarriageReturn) {
+    finishCarriageReturn(stream);
+    return;
+  }
+  stream.putBack(c);
+}
+
+void store(Field& field, FieldMode mode, int c) {
+  char stored = static_cast<char>(static_cast<unsigned char>(c));
+  if (mode == FieldMode::Numeric) {
+    if (stored == '&') {
+      field.ampersand = true;
+    } else if (!field.ampersand) {
+      if (stored == 'd') stored = 'e';
+      if (stored == 'D') stored = 'E';
+      if (stored == '.' || stored == 'e' || stored == 'E') field.floating = true;
+    }
+  }
+  field.text[field.length++] = stored;
+}
+
+void readField(RecordStream& stream, FieldMode mode, Field& field) {
+  const std::size_t limit = mode == FieldMode::String ? kMaxStringField : kMaxIntegerField;
+  int c = stream.next();
+  while (isBlank(c)) c = stream.next();
+  bool quoted = false;
+  if (c == kQuote) {
+    quoted = true;
+    c = stream.next();
+  }
+  for (;; c = stream.next()) {
+    // A quoted field never spans two lines: line ends close it too.
+    if (c == kEnd || c == kLineFeed) return;
+    if (c == kCarriageReturn) {
+      finishCarriageReturn(stream);
+      return;
+    }
+    if (c == kComma && !quoted) return;
+    if (c == kQuote && quoted) {
+      if (mode == FieldMode::String) {
+        followUp(stream, stream.next());
+        return;
+      }
+      quoted = false;
+      continue;
+    }
+    if (isBlank(c) && !quoted && mode == FieldMode::Numeric) {
+      followUp(stream, stream.next());
+      return;
+    }
+    store(field, mode, c);
+    if (field.length == limit) {
+      followUp(stream, stream.next());
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int32_t openForInput(std::string_view path, int32_t slot) {
+  RecordStream* stream = slotAt(slot);
+  if (stream == nullptr || stream->isOpen()) return setErrorNumber(kIllegalFunctionCall);
+  if (!closerRegistered) {
+    registerCloser(CloserStage::Files, closeSlotsAtEnd);
+    closerRegistered = true;
+  }
+  HostFileHandle file = kNoHostFile;
+  const int32_t result = openHostFile(path, file);
+  if (result == kNoError) stream->attach(file);
+  return setErrorNumber(result);
+}
+
+int32_t closeSlot(int32_t slot) {
+  RecordStream* stream = slotAt(slot);
+  if (stream == nullptr) return setErrorNumber(kIllegalFunctionCall);
+  stream->close();
+  return setErrorNumber(kNoError);
+}
+
+std::string readString(int32_t slot) {
+  RecordStream* stream = openSlotAt(slot);
+  if (stream == nullptr) return {};
+  Field field;
+  readField(*stream, FieldMode::String, field);
+  // The value stops at a NUL; the bytes after it were read and are dropped.
+  const std::string_view stored(field.text.data(), field.length);
+  return std::string(stored.substr(0, stored.find('\0')));
+}
+
+int32_t readInteger(int32_t slot) {
+  RecordStream* stream = openSlotAt(slot);
+  if (stream == nullptr) return 0;
+  Field field;
+  readField(*stream, FieldMode::Numeric, field);
+  return convertIntegerToken(std::string_view(field.text.data(), field.length), field.floating);
+}
+
+bool slotAtEnd(int32_t slot) {
+  RecordStream* stream = openSlotAt(slot);
+  return stream == nullptr || stream->atEnd();
+}
+
+double leadingNumber(std::string_view text) { return convertLeadingNumber(text); }
+
+void closeAllSlots() {
+  for (RecordStream& stream : slots) stream.close();
+}
+
+}  // namespace quillon
