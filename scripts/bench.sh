@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them all: the reader against its
-# baseline, a page entry on the headless display, text and page copies, and
+# baseline, a page entry on the headless display, text and page copies,
+# pictures a million rows high or of sizes at the 32-bit limits, and
 # the quillon window under a private Xvfb (start-up, key latency, idle CPU,
 # peak memory). Prints the machine's description first; docs/performance.md
 # records a run. Usage: scripts/bench.sh
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLON_BENCH=ON -DQUILLON_TESTS=OFF >/dev/null
-targets=(bench_reader bench_page_entry bench_console)
+targets=(bench_reader bench_page_entry bench_console bench_large_pictures)
 if grep -q "^QUILLON_WINDOW:BOOL=ON" "$build/CMakeCache.txt"; then
   targets+=(quillon window_metrics)
 fi
@@ -35,6 +36,10 @@ echo
 
 echo "== text and page copies =="
 "$build/bench/bench_console" 2>/dev/null | grep "^BM_"
+echo
+
+echo "== large and hostile picture sizes (drawPagePicture) =="
+"$build/bench/bench_large_pictures" 2>/dev/null | grep "^BM_"
 echo
 
 echo "== window under Xvfb =="

@@ -2,6 +2,7 @@
 // a picture while it is drawn.
 #include "data/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,6 +63,22 @@ void guardFileStep(int32_t error, int32_t location) {
 
 void showDrawingSoFar(int32_t pass, int64_t row) {
   copyPage(kWorkPage, kVisiblePage);
+  if (gObserver != nullptr) gObserver(gObserverContext, pass, row);
+}
+
+void showDrawingSoFar(int32_t pass, int64_t row, int32_t firstY, int32_t lastY) {
+  // copyPage keeps to the clip rectangle, so narrowing it to the rows for the
+  // copy copies and marks only them.
+  DrawingContext& context = drawingContext();
+  const DrawingContext whole = context;
+  const int32_t top = std::max(firstY, whole.clipTop);
+  const int32_t bottom = std::min(lastY, whole.clipTop + whole.clipHeight - 1);
+  if (top <= bottom) {
+    context.clipTop = top;
+    context.clipHeight = bottom - top + 1;
+    copyPage(kWorkPage, kVisiblePage);
+    context = whole;
+  }
   if (gObserver != nullptr) gObserver(gObserverContext, pass, row);
 }
 

@@ -11,7 +11,10 @@ inline constexpr int32_t kFullPicturePass = 2;
 
 // Ends the program at `location` when a file step reported an error.
 void guardFileStep(int32_t error, int32_t location);
-// Copies the work page onto the visible page and tells the observer.
+// Copies the work page onto the visible page and tells the observer. Given
+// rows, only rows firstY..lastY are copied (and marked changed): the caller
+// knows the other rows to be equal on both pages.
 void showDrawingSoFar(int32_t pass, int64_t row);
+void showDrawingSoFar(int32_t pass, int64_t row, int32_t firstY, int32_t lastY);
 
 }  // namespace quillon

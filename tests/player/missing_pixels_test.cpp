@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -37,8 +38,12 @@ bool showsProgress(int32_t XS, int32_t YS) {
          kProgressLimit;
 }
 
-// Every pixel one by one, as a picture that fills its whole size is drawn.
-void drawPixelByPixel(const PictureCase& c) {
+// Told after each progress copy of the pixel loop.
+using CopyMade = std::function<void(int32_t pass, int64_t row)>;
+
+// Every pixel one by one, as a picture that fills its whole size is drawn,
+// with every progress copy.
+void drawPixelByPixel(const PictureCase& c, const CopyMade& copyMade = {}) {
   const int64_t cx = 8 * (c.PL % 40);
   const int64_t cy = 8 * (c.PL / 40);
   const bool progress = showsProgress(c.XS, c.YS);
@@ -54,7 +59,10 @@ void drawPixelByPixel(const PictureCase& c) {
       fillBox(static_cast<float>(cx + x.first - 1), static_cast<float>(cy + y.first - 1),
               static_cast<float>(cx + x.last - 1), static_cast<float>(cy + y.last - 1), R);
     }
-    if (progress && TT % 4 == 0) copyPage(kWorkPage, kVisiblePage);
+    if (progress && TT % 4 == 0) {
+      copyPage(kWorkPage, kVisiblePage);
+      if (copyMade) copyMade(1, TT);
+    }
   }
   copyPage(kWorkPage, kMapPage);
   copyPage(kBackgroundPage, kWorkPage);
@@ -65,7 +73,10 @@ void drawPixelByPixel(const PictureCase& c) {
       setPixel(static_cast<float>(159 - c.XS / 2 + T - 1),
                static_cast<float>(85 - c.YS / 2 + TT - 1), R);
     }
-    if (progress && TT % 4 == 0) copyPage(kWorkPage, kVisiblePage);
+    if (progress && TT % 4 == 0) {
+      copyPage(kWorkPage, kVisiblePage);
+      if (copyMade) copyMade(2, TT);
+    }
   }
 }
 
@@ -219,7 +230,7 @@ class MissingPixelsTest : public PictureTest {
 TEST_F(MissingPixelsTest, ShortFilesEndAsDrawingEveryPixelWould) {
   for (const PictureCase& c : moderateCases()) {
     SCOPED_TRACE(c.what);
-    compareWith(c, drawPixelByPixel);
+    compareWith(c, [](const PictureCase& p) { drawPixelByPixel(p); });
   }
 }
 
@@ -236,6 +247,76 @@ TEST_F(MissingPixelsTest, PagePixelReferenceAgreesWithThePixelLoop) {
     drawPagePixelByPagePixel(c);
     expectSamePages(looped, capturePages());
     restorePages(start);
+  }
+}
+
+// What the window showed while a picture was drawn: the visible page after
+// each copy onto it, with the pass and row the copy followed.
+struct Frame {
+  int32_t pass;
+  int64_t row;
+  std::vector<uint8_t> page;
+};
+
+// Pictures whose frames show the rules at work: missing pixels over the
+// black cell, rows above and below the page, transparent rows, a thumbnail
+// below the map.
+std::vector<PictureCase> frameCases() {
+  std::vector<PictureCase> cases = moderateCases();
+  // The example of a short file: 12 copies of which 7 change what is seen.
+  cases.push_back({"25 x 24, 30 values", 25, 24, numbers(30, 9), numberValues(30, 9)});
+  // Rows 9 to 16 are transparent: the copies after rows 12 and 16 show nothing new.
+  std::vector<int32_t> gap = numberValues(30 * 24, 50);
+  std::fill(gap.begin() + 30 * 8, gap.begin() + 30 * 16, -1);
+  cases.push_back({"30 x 24 with transparent rows", 30, 24, pictureText(gap, 30), gap});
+  // Rows 1 to 115 and 316 to 400 of the full picture lie off the page, and
+  // the file ends in row 50.
+  cases.push_back({"2 x 400, 100 values", 2, 400, numbers(100, 20), numberValues(100, 20)});
+  // One colour down a tall column: the thumbnail changes only where a row
+  // reaches the next cell row.
+  const std::vector<int32_t> column(400, 5);
+  cases.push_back({"1 x 400 in one colour", 1, 400, pictureText(column, 1), column});
+  // Page 1000's cell lies below the map: only the first thumbnail copy shows.
+  PictureCase below = {"page 1000", 30, 30, numbers(900, 60), numberValues(900, 60)};
+  below.PL = 1000;
+  cases.push_back(below);
+  return cases;
+}
+
+// Every progress copy that changes the visible page is made, and no other:
+// the window shows the same sequence of pictures as when every pixel is read
+// and drawn one by one and a copy is made after every fourth row.
+TEST_F(MissingPixelsTest, VisibleFramesAreThoseOfThePixelLoop) {
+  std::vector<Frame> shown;
+  setVisibleCopyObserver(
+      [](void* context, int32_t pass, int64_t row) {
+        static_cast<std::vector<Frame>*>(context)->push_back({pass, row, pageBytes(kVisiblePage)});
+      },
+      &shown);
+  for (const PictureCase& c : frameCases()) {
+    SCOPED_TRACE(c.what);
+    folder_.writeFile("sprites/short.pic", c.fileText);
+    const PageSet start = capturePages();
+    shown.clear();
+    drawPagePicture(c.PL, "short.pic", c.XS, c.YS, nullptr, nullptr);
+    restorePages(start);
+
+    std::vector<Frame> expected;
+    drawPixelByPixel(c, [&](int32_t pass, int64_t row) {
+      const std::vector<uint8_t>& before =
+          expected.empty() ? start[kVisiblePage] : expected.back().page;
+      if (pageBytes(kVisiblePage) != before)
+        expected.push_back({pass, row, pageBytes(kVisiblePage)});
+    });
+    restorePages(start);
+
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      EXPECT_EQ(shown[i].pass, expected[i].pass);
+      EXPECT_EQ(shown[i].row, expected[i].row);
+      EXPECT_TRUE(samePage(shown[i].page, expected[i].page, "visible page"));
+    }
   }
 }
 

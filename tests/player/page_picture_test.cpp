@@ -183,6 +183,15 @@ std::vector<VisibleCopy> everyFourthRow(int64_t lastRow) {
   return copies;
 }
 
+// The copies of pass 2 alone, after the copy at row 4 of pass 1.
+std::vector<VisibleCopy> afterTheFirstThumbnailCopy(const std::vector<VisibleCopy>& copies) {
+  std::vector<VisibleCopy> kept = {{1, 4}};
+  for (const VisibleCopy& copy : copies) {
+    if (copy.first == 2) kept.push_back(copy);
+  }
+  return kept;
+}
+
 // Pictures of more than 576 pixels (a wrapped 32-bit product) are shown
 // every fourth row of both passes; smaller ones are never shown while drawn.
 TEST_F(PictureTest, LargePicturesAreShownEveryFourthRow) {
@@ -197,10 +206,11 @@ TEST_F(PictureTest, LargePicturesAreShownEveryFourthRow) {
       {"24 x 24", 24, 24, 576, {}, -1},
       {"25 x 24", 25, 24, 600, everyFourthRow(24), 24},
       {"26 x 23", 26, 23, 598, everyFourthRow(20), 20},
-      // A short file: the rows after its end are drawn at once, with only the
-      // last copy they would have made.
-      {"25 x 24, 30 values", 25, 24, 30, {{1, 24}, {2, 24}}, 24},
-      {"26 x 23, 30 values", 26, 23, 30, {{1, 20}, {2, 20}}, 20},
+      // A short file: its missing pixels are colour 0, which the black cell
+      // already holds, so the thumbnail stops changing the visible page after
+      // its first copy, while the full picture goes on growing.
+      {"25 x 24, 30 values", 25, 24, 30, afterTheFirstThumbnailCopy(everyFourthRow(24)), 24},
+      {"26 x 23, 30 values", 26, 23, 30, afterTheFirstThumbnailCopy(everyFourthRow(20)), 20},
       {"577 x 1", 577, 1, 577, {}, -1},
       {"24 x 25", 24, 25, 600, everyFourthRow(24), 24},
       // Rows without pixels still count, with a product that wraps positive.
