@@ -61,15 +61,18 @@ std::vector<int32_t> backgroundTile() {
   return tile;
 }
 
-std::filesystem::path makeTemporaryDirectory(std::string_view prefix) {
+std::filesystem::path makeTemporaryDirectory(std::string_view prefix,
+                                             const std::filesystem::path& parent) {
   const std::filesystem::path pattern =
-      std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX");
+      (parent.empty() ? std::filesystem::temp_directory_path() : parent) /
+      (std::string(prefix) + "-XXXXXX");
   std::string buffer = pattern.string();
   if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   return buffer;
 }
 
-StoryFolder::StoryFolder(bool withBackground) : root_(makeTemporaryDirectory("quillon-story")) {
+StoryFolder::StoryFolder(bool withBackground, const std::filesystem::path& parent)
+    : root_(makeTemporaryDirectory("quillon-story", parent)) {
   std::filesystem::create_directories(root_ / "pages");
   std::filesystem::create_directories(root_ / "sprites");
   if (withBackground) writePicture("bkgd2424.VIS", backgroundTile(), kTileSize);

@@ -51,8 +51,9 @@ inline constexpr int32_t kSmallPictureWidth = 3;
 // A temporary folder with pages/ and sprites/; removed with everything in it.
 class StoryFolder {
  public:
-  // With `withBackground`, sprites/bkgd2424.VIS holds backgroundTile().
-  explicit StoryFolder(bool withBackground = true);
+  // With `withBackground`, sprites/bkgd2424.VIS holds backgroundTile(). The
+  // folder is made in `parent`, the temporary directory when empty.
+  explicit StoryFolder(bool withBackground = true, const std::filesystem::path& parent = {});
   ~StoryFolder();
   StoryFolder(const StoryFolder&) = delete;
   StoryFolder& operator=(const StoryFolder&) = delete;
@@ -69,7 +70,9 @@ class StoryFolder {
   std::filesystem::path root_;
 };
 
-// Makes a fresh empty temporary directory; removed by the caller.
-std::filesystem::path makeTemporaryDirectory(std::string_view prefix);
+// Makes a fresh empty directory, readable by its owner only, in `parent` (the
+// temporary directory when empty); removed by the caller.
+std::filesystem::path makeTemporaryDirectory(std::string_view prefix,
+                                             const std::filesystem::path& parent = {});
 
 }  // namespace quillon::story_test

@@ -34,9 +34,13 @@ std::vector<RgbImage> readScreens(const std::filesystem::path& folder, const cha
 StoryRun playStory(const StoryFolder& folder, const std::vector<int32_t>& keyCodes,
                    StoryOptions options) {
   const std::filesystem::path screens = makeTemporaryDirectory("quillon-screens");
+  if (options.beforePlaying) {
+    std::filesystem::permissions(screens, std::filesystem::perms::all);
+  }
   StoryRun run;
   run.child = runInChild([&] {
     std::filesystem::current_path(folder.root());
+    if (options.beforePlaying) options.beforePlaying();
     ScriptedSession session;
     session.keyCodes = keyCodes;
     session.observer = [&screens](int32_t index, const RgbImage& screen) {

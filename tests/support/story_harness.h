@@ -3,6 +3,7 @@
 // story folder with a scripted key sequence, and every screen it waits on
 // comes back as an image.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct StoryRun {
 struct StoryOptions {
   // The front end refuses to open a window, as on a machine without a display.
   bool withoutDisplay = false;
+  // Run in the child in the story folder before the player starts, e.g. to
+  // drop privileges; the folder for the screens is open to every user then.
+  std::function<void()> beforePlaying = {};
 };
 
 // Runs the player in `folder` and feeds it one key code per key wait; when the
