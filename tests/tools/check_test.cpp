@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -301,11 +303,85 @@ TEST(CheckCommand, TextReportNamesFileFieldAndKeys) {
   EXPECT_EQ(run.exitStatus, tool::kExitFindings);
   const std::string line =
       "pages/L000_000.mem field 10: error [missing-page-file]: choice 2 (key b) leads to page 2, "
-      "whose file pages/L002_000.mem cannot be opened: the player stops: \"Aborting due to "
+      "whose file pages/L002_000.mem cannot be opened (no such file): the player stops: "
+      "\"Aborting due to "
       "runtime error 2 (file not found) at line 47 of Quillon::()\" (exit status 2)\n"
       "    keys: b\n";
   EXPECT_NE(run.stdoutBytes.find(line), std::string::npos) << run.stdoutBytes;
   EXPECT_NE(run.stdoutBytes.find(": 4 errors, "), std::string::npos) << run.stdoutBytes;
+}
+
+// Every picture or page file that the player would refuse is reported with
+// the reason, decided by the player's own file layer: stories come from
+// strangers and may hold links, folders or paths that climb out.
+TEST(CheckStory, NamesTheReasonForEveryFileThePlayerRefuses) {
+  StoryFolder folder;
+  const std::filesystem::path outside = story_test::makeTemporaryDirectory("quillon-outside");
+  std::ofstream(outside / "x.pic") << "1,2,3\n4,5,6\n";
+  std::ofstream(outside / "page.mem") << "Outside,3,2,good0302.VIS\n";
+  const std::filesystem::path sprites = folder.root() / "sprites";
+  const std::filesystem::path pages = folder.root() / "pages";
+  folder.writePicture("good0302.VIS", kClean3x2, 3);
+  std::filesystem::create_symlink(outside / "x.pic", sprites / "out0302.VIS");
+  std::filesystem::create_directories(sprites / "fold0302.VIS");
+  std::filesystem::create_symlink("loop0302.VIS", sprites / "loop0302.VIS");
+
+  PageText start = smallPage("Start");
+  start.choices = {choice("a", 1, 0, "Up"), choice("b", 2, 0, "Out"), choice("c", 3, 0, "Folder"),
+                   choice("d", 4, 0, "Far")};
+  folder.writePage(0, start);
+  folder.writePage(1, smallPage("Up", "..\\..\\x.pic"));
+  folder.writePage(2, smallPage("Out", "out0302.VIS"));
+  folder.writePage(3, smallPage("Folder", "fold0302.VIS"));
+  std::filesystem::create_symlink(outside / "page.mem", pages / "L004_000.mem");
+  std::filesystem::create_directories(pages / "L005_000.mem");  // never reached
+  folder.writePage(6, smallPage("Loop", "loop0302.VIS"));       // never reached
+
+  const CheckReport report = check(folder);
+  std::filesystem::remove_all(outside);
+  struct Exact {
+    const char* kind;
+    const char* file;
+    int64_t field;
+    Severity severity;
+    const char* keys;  // nullptr: none given
+    const char* message;
+  };
+  const std::vector<Exact> expected = {
+      {"missing-picture", "pages/L001_000.mem", 4, Severity::Error, "a",
+       "the picture sprites/../../x.pic cannot be opened (its \"..\" climbs above the story "
+       "folder); entering page 1, the player stops: \"Aborting due to runtime error 2 (file not "
+       "found) at line 94 of Quillon::()\" (exit status 2)"},
+      {"missing-picture", "pages/L002_000.mem", 4, Severity::Error, "b",
+       "the picture sprites/out0302.VIS cannot be opened (a symbolic link on its way leads "
+       "outside the story folder); entering page 2, the player stops: \"Aborting due to runtime "
+       "error 2 (file not found) at line 94 of Quillon::()\" (exit status 2)"},
+      {"missing-picture", "pages/L003_000.mem", 4, Severity::Error, "c",
+       "the picture sprites/fold0302.VIS cannot be opened (not a regular file); entering page 3, "
+       "the player stops: \"Aborting due to runtime error 2 (file not found) at line 94 of "
+       "Quillon::()\" (exit status 2)"},
+      {"missing-page-file", "pages/L000_000.mem", 18, Severity::Error, "d",
+       "choice 4 (key d) leads to page 4, whose file pages/L004_000.mem cannot be opened (a "
+       "symbolic link on its way leads outside the story folder): the player stops: \"Aborting "
+       "due to runtime error 2 (file not found) at line 47 of Quillon::()\" (exit status 2)"},
+      {"missing-page-file", "pages/L005_000.mem", 0, Severity::Warning, nullptr,
+       "page 5's file pages/L005_000.mem cannot be opened (not a regular file); page 5 is never "
+       "reached, but if it were, the player would stop there"},
+      {"missing-picture", "pages/L006_000.mem", 4, Severity::Warning, nullptr,
+       "the picture sprites/loop0302.VIS cannot be opened (its symbolic links go round in a "
+       "loop); page 6 is never reached, but if it were, the player would stop there"},
+  };
+  for (const Exact& e : expected) {
+    SCOPED_TRACE(std::string(e.kind) + " in " + e.file + " field " + std::to_string(e.field));
+    const Finding* finding = find(report, e.kind, e.file, e.field);
+    ASSERT_NE(finding, nullptr) << allFindings(report);
+    EXPECT_EQ(finding->severity, e.severity);
+    EXPECT_EQ(finding->message, e.message);
+    if (e.keys != nullptr) {
+      ASSERT_TRUE(finding->keys.has_value());
+      EXPECT_EQ(*finding->keys, e.keys);
+    }
+  }
 }
 
 // A story too large to explore whole must not be said to have unreachable

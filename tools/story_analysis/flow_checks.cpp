@@ -44,13 +44,14 @@ class FlowChecker {
     if (exploration_.startAbort) {
       add(Severity::Error, "missing-background", displayPath(picturePath(kBackgroundName)), 0,
           kNoPage,
-          "the background tile cannot be opened, so nothing is ever shown: " +
-              stops(*exploration_.startAbort),
+          "the background tile " + cannotBeOpened(story_.openStatus(picturePath(kBackgroundName))) +
+              ", so nothing is ever shown: " + stops(*exploration_.startAbort),
           std::string());
       return;
     }
     for (const AbortRoute& route : exploration_.aborts) addAbort(route);
     addUnreachablePages();
+    addRefusedPageFiles();
     for (const auto& [page, visit] : exploration_.shown) addPageFindings(page, visit);
     if (!exploration_.complete) {
       add(Severity::Note, "analysis-incomplete", story_.pageFile(kStartPage).file, 0, kNoPage,
@@ -83,7 +84,8 @@ class FlowChecker {
     }
     if (route.fromPage < 0) {
       add(Severity::Error, "missing-page-file", target.file, 0, kStartPage,
-          "page 0's file cannot be opened, so the story cannot start: " + stops(abort),
+          "page 0's file " + cannotBeOpened(target.openStatus) +
+              ", so the story cannot start: " + stops(abort),
           std::string());
       return;
     }
@@ -93,10 +95,11 @@ class FlowChecker {
     if (outOfRange) {
       message = choice + " leads to page " + std::to_string(route.target) +
                 ", outside 0 to 1000; the player reads the page file " + target.file +
-                (target.exists() ? "" : ", which cannot be opened,") + " and " + stops(abort, "");
+                (target.exists() ? "" : ", which " + cannotBeOpened(target.openStatus) + ",") +
+                " and " + stops(abort, "");
     } else {
       message = choice + " leads to page " + std::to_string(route.target) + ", whose file " +
-                target.file + " cannot be opened: " + stops(abort);
+                target.file + " " + cannotBeOpened(target.openStatus) + ": " + stops(abort);
     }
     add(Severity::Error, outOfRange ? "target-out-of-range" : "missing-page-file", from.file,
         targetField(route.choice), route.fromPage, message, keysThrough(route));
@@ -111,8 +114,10 @@ class FlowChecker {
     std::string kind;
     if (abort.location == kLocationOpenPicture) {
       kind = "missing-picture";
-      message = "the picture " + displayPath(picturePath(target.fields.F2)) +
-                " cannot be opened; entering " + pageName(route.target) + ", " + stops(abort);
+      const std::string picture = picturePath(target.fields.F2);
+      message = "the picture " + displayPath(picture) + " " +
+                cannotBeOpened(story_.openStatus(picture)) + "; entering " +
+                pageName(route.target) + ", " + stops(abort);
     } else {
       kind = "condition-out-of-range";
       const int32_t T = (route.outcome.field - conditionField(1)) / 4 + 1;
@@ -133,6 +138,23 @@ class FlowChecker {
           pageName(page) +
               " is never reached: no choice that can be taken from page 0 on leads "
               "to it",
+          std::nullopt);
+    }
+  }
+
+  // A page file that is there but refused by the player (a link leading
+  // outside, a folder, unreadable ...), of a page whose entry no route takes.
+  void addRefusedPageFiles() {
+    std::set<std::string> stopping;  // files whose entry already ends the player on some route
+    for (const AbortRoute& route : exploration_.aborts) {
+      stopping.insert(story_.pageFile(route.target).file);
+    }
+    for (const int32_t page : story_.refusedPages()) {
+      const PageFile& file = story_.pageFile(page);
+      if (exploration_.entered.contains(page) || stopping.contains(file.file)) continue;
+      add(Severity::Warning, "missing-page-file", file.file, 0, page,
+          pageName(page) + "'s file " + file.file + " " + cannotBeOpened(file.openStatus) + "; " +
+              pageName(page) + " is never reached, but if it were, the player would stop there",
           std::nullopt);
     }
   }

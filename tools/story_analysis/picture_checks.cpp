@@ -55,11 +55,11 @@ class PictureChecker {
     const std::string shownPath = displayPath(path);
     const std::string here = "page " + std::to_string(page);
 
-    if (story_.openError(path) != 0) {
+    if (const StoryPathStatus status = story_.openStatus(path); status != StoryPathStatus::Opened) {
       // An entered page ends the player there: a flow finding.
       if (!entered) {
         add(Severity::Warning, "missing-picture", file.file, kPictureField, page,
-            "the picture " + shownPath + " cannot be opened; " + here +
+            "the picture " + shownPath + " " + cannotBeOpened(status) + "; " + here +
                 " is never reached, but if it were, the player would stop there");
       }
       return;

@@ -6,17 +6,36 @@
 #include "data/record_reader.h"
 
 namespace quillon::tool {
-namespace {
-
-// A slot the player never uses, for looking whether a file opens.
-constexpr int32_t kProbeSlot = 200;
-
-}  // namespace
-
 std::string displayPath(std::string_view playerPath) {
   std::string shown(playerPath);
   std::replace(shown.begin(), shown.end(), '\\', '/');
   return shown;
+}
+
+std::string refusalReason(StoryPathStatus status) {
+  switch (status) {
+    case StoryPathStatus::Opened:
+      return "it opens";
+    case StoryPathStatus::NotFound:
+      return "no such file";
+    case StoryPathStatus::ClimbsAboveFolder:
+      return "its \"..\" climbs above the story folder";
+    case StoryPathStatus::LinkLeadsOutside:
+      return "a symbolic link on its way leads outside the story folder";
+    case StoryPathStatus::LinkLoop:
+      return "its symbolic links go round in a loop";
+    case StoryPathStatus::NotRegularFile:
+      return "not a regular file";
+    case StoryPathStatus::NotReadable:
+      return "permission denied: this user may not read it or search a folder on its way";
+    case StoryPathStatus::CannotSeek:
+      return "its end cannot be sought";
+  }
+  return "no such file";
+}
+
+std::string cannotBeOpened(StoryPathStatus status) {
+  return "cannot be opened (" + refusalReason(status) + ")";
 }
 
 InStoryFolder::InStoryFolder(const std::filesystem::path& folder)
@@ -32,16 +51,18 @@ InStoryFolder::~InStoryFolder() {
 // Absolute, so that scopes may nest.
 Story::Story(std::filesystem::path root) : root_(std::filesystem::absolute(root)) {}
 
-int32_t Story::openError(const std::string& playerPath) {
-  if (const auto known = openErrors_.find(playerPath); known != openErrors_.end()) {
+StoryPathStatus Story::openStatus(const std::string& playerPath) {
+  if (const auto known = openStatuses_.find(playerPath); known != openStatuses_.end()) {
     return known->second;
   }
-  InStoryFolder inside(root_);
-  closeSlot(kProbeSlot);
-  const int32_t error = openForInput(playerPath, kProbeSlot);
-  closeSlot(kProbeSlot);
-  openErrors_.emplace(playerPath, error);
-  return error;
+  const StoryFileOpening opening = openStoryFile(StoryRoot{root_.string()}, playerPath);
+  closeHostFile(opening.file);
+  openStatuses_.emplace(playerPath, opening.status);
+  return opening.status;
+}
+
+int32_t Story::openError(const std::string& playerPath) {
+  return errorNumberFor(openStatus(playerPath));
 }
 
 const PageFile& Story::pageFile(int32_t page) {
@@ -49,7 +70,8 @@ const PageFile& Story::pageFile(int32_t page) {
   if (const auto known = pageFiles_.find(path); known != pageFiles_.end()) return known->second;
   PageFile file;
   file.file = displayPath(path);
-  file.openError = openError(path);
+  file.openStatus = openStatus(path);
+  file.openError = errorNumberFor(file.openStatus);
   if (file.exists()) {
     InStoryFolder inside(root_);
     // The player's own loader; it cannot fail here since the file opens.
@@ -65,14 +87,26 @@ const PageFile& Story::pageFile(int32_t page) {
   return pageFiles_.emplace(path, std::move(file)).first->second;
 }
 
-const std::vector<int32_t>& Story::numberedPages() {
-  if (!listed_) {
-    listed_ = true;
-    for (int32_t page = kStartPage; page <= kHighestNumberedFile; ++page) {
-      if (openError(pageFilePath(page, 0)) == 0) numberedPages_.push_back(page);
+void Story::listPages() {
+  if (listed_) return;
+  listed_ = true;
+  for (int32_t page = kStartPage; page <= kHighestNumberedFile; ++page) {
+    const StoryPathStatus status = openStatus(pageFilePath(page, 0));
+    if (status == StoryPathStatus::Opened) numberedPages_.push_back(page);
+    if (status != StoryPathStatus::Opened && status != StoryPathStatus::NotFound) {
+      refusedPages_.push_back(page);
     }
   }
+}
+
+const std::vector<int32_t>& Story::numberedPages() {
+  listPages();
   return numberedPages_;
+}
+
+const std::vector<int32_t>& Story::refusedPages() {
+  listPages();
+  return refusedPages_;
 }
 
 }  // namespace quillon::tool

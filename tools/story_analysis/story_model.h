@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/host_file.h"
 #include "data/page_file.h"
 
 namespace quillon::tool {
@@ -41,10 +42,17 @@ constexpr int32_t textLineField(int32_t L) { return 20 + L; }
 // A path as the player builds it ("pages\L003_000.mem"), shown with "/".
 std::string displayPath(std::string_view playerPath);
 
+// Why the player cannot open a file, for a report: "no such file", "a
+// symbolic link on its way leads outside the story folder" and so on.
+std::string refusalReason(StoryPathStatus status);
+// "cannot be opened (<the reason>)".
+std::string cannotBeOpened(StoryPathStatus status);
+
 struct PageFile {
   std::string file;       // display path
   int32_t openError = 0;  // what the player's open reports: 0, or the error number
-  PageFields fields;      // fields 1 to 20, trailing-quote rule applied
+  StoryPathStatus openStatus = StoryPathStatus::Opened;  // and why
+  PageFields fields;                              // fields 1 to 20, trailing-quote rule applied
   std::array<std::string, kTextLineCount> lines;  // fields 21 to 25, as read
   int64_t extraFields = 0;  // non-blank fields after field 25, which the player never reads
   std::string firstExtra;   // the first of them
@@ -61,18 +69,27 @@ class Story {
   // page 0's file, pages -1 to -900 those of 999 to 100, and so on).
   const PageFile& pageFile(int32_t page);
 
-  // Error number of the player's open of a path relative to the story
-  // folder: 0 when it opens. Remembered per path.
+  // What the player's open of a path relative to the story folder gives,
+  // through the player's own file layer: Opened, or why not. Remembered per
+  // path.
+  StoryPathStatus openStatus(const std::string& playerPath);
+  // The same as the player's error number: 0 when it opens.
   int32_t openError(const std::string& playerPath);
 
   // Pages 0 to 999 whose own page file exists.
   const std::vector<int32_t>& numberedPages();
+  // Pages 0 to 999 whose own page file is there in some form, but the player
+  // refuses it (anything but missing).
+  const std::vector<int32_t>& refusedPages();
 
  private:
+  void listPages();
+
   std::filesystem::path root_;
   std::map<std::string, PageFile> pageFiles_;
-  std::map<std::string, int32_t> openErrors_;
+  std::map<std::string, StoryPathStatus> openStatuses_;
   std::vector<int32_t> numberedPages_;
+  std::vector<int32_t> refusedPages_;
   bool listed_ = false;
 };
 
