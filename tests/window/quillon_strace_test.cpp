@@ -1,7 +1,8 @@
 // The quillon executable under strace, in a window on a private Xvfb: playing
 // a story, it creates, changes and removes no file, and of the story folder
-// it opens only files below pages/ and sprites/ for reading, even when the
-// story names pictures outside the folder.
+// it opens only files below pages/ and sprites/ for reading (besides
+// entering its folders on the way), even when the story names pictures
+// outside the folder.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,28 @@ std::string quotedPath(const std::string& text) {
   return std::regex_search(text, match, kPath) ? match[1].str() : "";
 }
 
+// The path a call names, made whole: the player walks story paths folder by
+// folder with openat, so a name may be relative to a descriptor, whose path
+// strace -y shows as "5</path>". A successful open's path is the one of the
+// descriptor it returns, "= 6</path>".
+std::string fullPath(const std::string& text) {
+  static const std::regex kReturned(R"re(\) = \d+<([^>]*)>$)re");
+  static const std::regex kFolder(R"re(^\w+\(\d+<([^>]*)>, ")re");
+  std::smatch match;
+  if (std::regex_search(text, match, kReturned)) return match[1].str();
+  const std::string named = quotedPath(text);
+  if (!named.empty() && named[0] != '/' && std::regex_search(text, match, kFolder)) {
+    return match[1].str() + "/" + named;
+  }
+  return named;
+}
+
+// An open that only enters or lists a folder on the way to a file.
+bool opensFolder(const TracedCall& call) {
+  return call.text.find("O_PATH") != std::string::npos ||
+         call.text.find("O_DIRECTORY") != std::string::npos;
+}
+
 bool opensForWriting(const TracedCall& call) {
   return call.text.find("O_WRONLY") != std::string::npos ||
          call.text.find("O_RDWR") != std::string::npos ||
@@ -139,7 +162,7 @@ class QuillonUnderStrace : public ::testing::Test {
   // A script that runs quillon under strace, so that ChildProgram can start it.
   std::filesystem::path tracingScript(const std::filesystem::path& log) const {
     const std::filesystem::path script = scratch_ / "traced-quillon.sh";
-    std::ofstream(script) << "#!/bin/sh\nexec strace -f -qq -o '" << log.string() << "' -e "
+    std::ofstream(script) << "#!/bin/sh\nexec strace -f -qq -y -o '" << log.string() << "' -e "
                           << kTracedCalls << " -- '" << quillonExecutable().string() << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     return script;
@@ -200,7 +223,7 @@ TEST_F(QuillonUnderStrace, PlayingWritesNoFileAndOpensOnlyStoryFilesInsideTheFol
     ASSERT_FALSE(calls.empty()) << "no trace in " << log;
     std::set<std::string> storyFilesRead;
     for (const TracedCall& call : calls) {
-      const std::string path = quotedPath(call.text);
+      const std::string path = fullPath(call.text);
       // Devices such as /dev/null are no files the program writes.
       const bool device = startsWith(path, "/dev/");
       if (!isOpen(call)) {
@@ -211,7 +234,8 @@ TEST_F(QuillonUnderStrace, PlayingWritesNoFileAndOpensOnlyStoryFilesInsideTheFol
       EXPECT_FALSE(startsWith(path, outside_.string())) << "reaches outside: " << call.text;
       const bool inStory =
           startsWith(path, story.string() + "/") || (!path.empty() && path[0] != '/');
-      if (isOpen(call) && inStory && succeeded(call)) {
+      // The story folder and the folders below it are entered on the way.
+      if (isOpen(call) && inStory && succeeded(call) && !opensFolder(call)) {
         const std::string relative = path[0] == '/' ? path.substr(story.string().size() + 1) : path;
         EXPECT_TRUE(startsWith(relative, "pages/") || startsWith(relative, "sprites/"))
             << call.text;
