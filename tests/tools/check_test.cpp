@@ -102,9 +102,31 @@ struct Expected {
   const char* file;
   int64_t field;
   Severity severity;
-  const char* keys;  // nullptr: none given
-  const char* inMessage;
+  const char* keys;     // nullptr: none given
+  const char* message;  // the whole message, or a part of it
 };
+
+enum class MessageMatch { Part, Whole };
+
+// Each expected finding is in the report with its severity, message and keys.
+void expectFindings(const CheckReport& report, const std::vector<Expected>& expected,
+                    MessageMatch match) {
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(std::string(e.kind) + " in " + e.file + " field " + std::to_string(e.field));
+    const Finding* finding = find(report, e.kind, e.file, e.field);
+    ASSERT_NE(finding, nullptr) << allFindings(report);
+    EXPECT_EQ(finding->severity, e.severity);
+    if (match == MessageMatch::Whole) {
+      EXPECT_EQ(finding->message, e.message);
+    } else {
+      EXPECT_NE(finding->message.find(e.message), std::string::npos) << finding->message;
+    }
+    if (e.keys != nullptr) {
+      ASSERT_TRUE(finding->keys.has_value());
+      EXPECT_EQ(*finding->keys, e.keys);
+    }
+  }
+}
 
 TEST(CheckStory, FindsEveryKindOfProblemWithItsFileFieldAndKeys) {
   StoryFolder folder;
@@ -143,17 +165,7 @@ TEST(CheckStory, FindsEveryKindOfProblemWithItsFileFieldAndKeys) {
       {"menu-cut", "pages/L003_000.mem", 8, Severity::Warning, "d",
        "\"m>MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM..\""},  // 2 + 36 + 2
   };
-  for (const Expected& e : expected) {
-    SCOPED_TRACE(std::string(e.kind) + " in " + e.file + " field " + std::to_string(e.field));
-    const Finding* finding = find(report, e.kind, e.file, e.field);
-    ASSERT_NE(finding, nullptr) << allFindings(report);
-    EXPECT_EQ(finding->severity, e.severity);
-    EXPECT_NE(finding->message.find(e.inMessage), std::string::npos) << finding->message;
-    if (e.keys != nullptr) {
-      ASSERT_TRUE(finding->keys.has_value());
-      EXPECT_EQ(*finding->keys, e.keys);
-    }
-  }
+  expectFindings(report, expected, MessageMatch::Part);
   EXPECT_TRUE(report.complete);
 }
 
@@ -339,15 +351,7 @@ TEST(CheckStory, NamesTheReasonForEveryFileThePlayerRefuses) {
 
   const CheckReport report = check(folder);
   std::filesystem::remove_all(outside);
-  struct Exact {
-    const char* kind;
-    const char* file;
-    int64_t field;
-    Severity severity;
-    const char* keys;  // nullptr: none given
-    const char* message;
-  };
-  const std::vector<Exact> expected = {
+  const std::vector<Expected> expected = {
       {"missing-picture", "pages/L001_000.mem", 4, Severity::Error, "a",
        "the picture sprites/../../x.pic cannot be opened (its \"..\" climbs above the story "
        "folder); entering page 1, the player stops: \"Aborting due to runtime error 2 (file not "
@@ -371,17 +375,7 @@ TEST(CheckStory, NamesTheReasonForEveryFileThePlayerRefuses) {
        "the picture sprites/loop0302.VIS cannot be opened (its symbolic links go round in a "
        "loop); page 6 is never reached, but if it were, the player would stop there"},
   };
-  for (const Exact& e : expected) {
-    SCOPED_TRACE(std::string(e.kind) + " in " + e.file + " field " + std::to_string(e.field));
-    const Finding* finding = find(report, e.kind, e.file, e.field);
-    ASSERT_NE(finding, nullptr) << allFindings(report);
-    EXPECT_EQ(finding->severity, e.severity);
-    EXPECT_EQ(finding->message, e.message);
-    if (e.keys != nullptr) {
-      ASSERT_TRUE(finding->keys.has_value());
-      EXPECT_EQ(*finding->keys, e.keys);
-    }
-  }
+  expectFindings(report, expected, MessageMatch::Whole);
 }
 
 // A story too large to explore whole must not be said to have unreachable
