@@ -99,9 +99,11 @@ XvfbServer::XvfbServer() {
     redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
     redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
     redirect(STDERR_FILENO, "/dev/null", O_WRONLY);
-    // Xvfb picks a free display number and writes it to the pipe.
+    // Xvfb picks a free display number and writes it to the pipe. Without
+    // -noreset it resets whenever its last client leaves, and drops a program
+    // that connects meanwhile, as no desktop's X server does.
     execute({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", kScreenGeometry,
-             "-nolisten", "tcp"});
+             "-nolisten", "tcp", "-noreset"});
   }
   close(fds[1]);
   if (pid_ < 0) {
@@ -262,6 +264,13 @@ std::string describeDifference(const RgbImage& actual, const RgbImage& expected)
 bool pressKeys(const std::string& display, const std::string& window,
                const std::vector<std::string>& keys) {
   std::vector<std::string> argv = {"xdotool", "key", "--window", window, "--delay", "50"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  return runOnDisplay(display, argv).exitStatus == 0;
+}
+
+bool pressKeysThroughXTest(const std::string& display, const std::string& window,
+                           const std::vector<std::string>& keys) {
+  std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window, "key"};
   argv.insert(argv.end(), keys.begin(), keys.end());
   return runOnDisplay(display, argv).exitStatus == 0;
 }
