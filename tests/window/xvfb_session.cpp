@@ -343,30 +343,6 @@ std::string ChildProgram::standardError() const {
   return text;
 }
 
-double cpuSeconds(pid_t pid) {
-  std::string stat;
-  if (FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "rb")) {
-    char buffer[1024];
-    const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
-    stat.assign(buffer, count);
-    std::fclose(file);
-  }
-  // Fields after the command name, which ends at the last ')': state is
-  // field 3, utime field 14 and stime field 15.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
-  std::vector<std::string> values;
-  for (std::string value; fields >> value;) {
-    values.push_back(value);
-  }
-  constexpr std::size_t kUtime = 14 - 3;
-  constexpr std::size_t kStime = 15 - 3;
-  if (values.size() <= kStime) {
-    return 0.0;
-  }
-  const double ticks = std::stod(values[kUtime]) + std::stod(values[kStime]);
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 std::filesystem::path quillonExecutable() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -106,9 +106,6 @@ class ChildProgram {
   std::filesystem::path errorFile_;
 };
 
-// User plus system CPU time of a process so far, in seconds (from /proc).
-double cpuSeconds(pid_t pid);
-
 // The quillon executable of this build (beside the tests folder).
 std::filesystem::path quillonExecutable();
 
