@@ -1,8 +1,9 @@
 // Measures the quillon window on an X display (Xvfb in scripts/bench.sh):
 //   start-up: from starting the program to the first story screen in the window;
 //   key latency: from sending a choice key to the next page in the window;
-//   idle CPU: CPU time while the player waits at a page (ten seconds), in % of
-//   one core;
+//   idle CPU: CPU time while the player waits at a page (twenty seconds), in %
+//   of one core, and how often its threads woke meanwhile (voluntary context
+//   switches of all of them);
 //   peak memory: VmHWM of the process after the runs.
 // Usage: window_metrics <quillon executable> <display> [runs]
 // It writes a two-page story of its own into a temporary folder and plays it
@@ -181,6 +182,22 @@ double cpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Voluntary context switches of all the process's threads: each is a thread
+// going to sleep, so the count grows by one per wake-up.
+long voluntarySwitches(pid_t pid) {
+  long total = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "status");
+    for (std::string line; std::getline(in, line);) {
+      const std::string key = "voluntary_ctxt_switches:";
+      if (line.rfind(key, 0) == 0) total += std::stol(line.substr(key.size()));
+    }
+  }
+  return total;
+}
+
 long statusKilobytes(pid_t pid, const std::string& key) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(in, line);) {
@@ -248,6 +265,8 @@ int main(int argc, char** argv) {
 
   std::vector<double> startups, keys;
   double idlePercent = -1;
+  long firstSecondWakeUps = -1;
+  long laterWakeUps = -1;
   long peakKilobytes = -1;
   for (int run = 0; run < runs; ++run) {
     const auto started = Clock::now();
@@ -263,12 +282,21 @@ int main(int argc, char** argv) {
       keys.push_back(waitForScreen(x, window, toEast ? east : west, sent));
     }
     if (run == 0) {
-      // Waiting at a page: no key comes for ten seconds.
-      constexpr auto kIdle = 10s;
+      // Waiting at a page: no key comes for twenty seconds. CPU time comes in
+      // clock ticks of 10 ms, so this resolves 0.05 % of a core.
+      // The wake-ups are counted apart for the first second, in which the
+      // presenter still pumps events for a late input method's text.
+      constexpr auto kIdle = 20s;
+      constexpr auto kAfterKey = 1s;
       const double before = cpuSeconds(pid);
-      std::this_thread::sleep_for(kIdle);
-      idlePercent =
-          (cpuSeconds(pid) - before) / std::chrono::duration<double>(kIdle).count() * 100.0;
+      const long switchesBefore = voluntarySwitches(pid);
+      std::this_thread::sleep_for(kAfterKey);
+      const long switchesAfterKey = voluntarySwitches(pid);
+      std::this_thread::sleep_for(kIdle - kAfterKey);
+      const double seconds = std::chrono::duration<double>(kIdle).count();
+      idlePercent = (cpuSeconds(pid) - before) / seconds * 100.0;
+      firstSecondWakeUps = switchesAfterKey - switchesBefore;
+      laterWakeUps = voluntarySwitches(pid) - switchesAfterKey;
     }
     peakKilobytes = std::max(peakKilobytes, statusKilobytes(pid, "VmHWM"));
     endPlayer(x, window, pid);
@@ -289,6 +317,8 @@ int main(int argc, char** argv) {
               *std::max_element(keys.begin(), keys.end()), keys.size(),
               static_cast<long>(failed(keys)));
   std::printf("idle_cpu_percent_of_one_core %.2f\n", idlePercent);
+  std::printf("idle_wakeups (all threads) %ld in the first second, %ld in the next 19 s\n",
+              firstSecondWakeUps, laterWakeUps);
   std::printf("peak_memory_VmHWM_MB %.1f\n", static_cast<double>(peakKilobytes) / 1024.0);
   return 0;
 }

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-bench
+build="build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLON_BENCH=ON -DQUILLON_TESTS=OFF >/dev/null
 targets=(bench_reader bench_page_entry bench_console bench_large_pictures)
 if grep -q "^QUILLON_WINDOW:BOOL=ON" "$build/CMakeCache.txt"; then
@@ -54,9 +54,13 @@ for n in $(seq 90 120); do
     break
   fi
 done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: as a desktop's server, it keeps running between clients.
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
+for _ in $(seq 100); do
+  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
+  sleep 0.1
+done
 "$build/bench/window_metrics" "$PWD/$build/quillon" "$display" 10
-echo "targets: start-up <= 200 ms, key to window <= 20 ms median, idle CPU < 1 %, VmHWM <= 48 MB"
+echo "targets: start-up <= 200 ms, key to window <= 3 ms median, idle CPU <= 0.1 % with no periodic wake-ups, VmHWM <= 48 MB"

@@ -21,12 +21,11 @@ run_suite() {
   else
     cmake --build "$dir" -j"$jobs"
   fi
-  # The window tests drive a real X server; on a loaded machine one of them
-  # may miss its moment, so a failed test gets one more run.
+  # No test is run twice: a test that fails once has found a fault.
   if [ -n "$filter" ]; then
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:2 -R "$filter"
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" -R "$filter"
   else
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:2
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
   fi
 }
 

@@ -91,6 +91,7 @@ std::unique_ptr<DisplayRecord> makeRecord(int32_t width, int32_t height, int32_t
 
 void markAllRowsChanged(DisplayRecord& display) {
   std::fill(display.changedRows.begin(), display.changedRows.end(), uint8_t{1});
+  noteDisplayChangedLocked();
 }
 
 bool isPage(const DisplayRecord& display, int32_t page) {
@@ -225,6 +226,7 @@ void markWorkRowsChanged(int32_t y1, int32_t y2) {
     return;
   }
   std::fill(display->changedRows.begin() + y1, display->changedRows.begin() + y2 + 1, uint8_t{1});
+  noteDisplayChangedLocked();
 }
 
 }  // namespace quillon

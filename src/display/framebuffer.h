@@ -80,8 +80,8 @@ class DisplayLock {
 // palette and changed-row flags only under the display lock.
 DisplayRecord* currentDisplay();
 DrawingContext& drawingContext();
-// Marks rows y1..y2 changed when the work page is the visible page; caller
-// holds the display lock.
+// Marks rows y1..y2 changed when the work page is the visible page, and
+// tells the presenter; caller holds the display lock.
 void markWorkRowsChanged(int32_t y1, int32_t y2);
 
 }  // namespace quillon

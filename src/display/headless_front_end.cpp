@@ -9,12 +9,6 @@
 
 namespace quillon {
 
-namespace {
-
-constexpr std::chrono::milliseconds kPassInterval{10};
-
-}  // namespace
-
 HeadlessFrontEnd::HeadlessFrontEnd(bool threaded) : threaded_(threaded) {}
 
 HeadlessFrontEnd::~HeadlessFrontEnd() { closeWindow(); }
@@ -35,17 +29,27 @@ int32_t HeadlessFrontEnd::openWindow(const std::string& title, int32_t width, in
   open_ = true;
   if (threaded_) {
     running_.store(true);
+    setPresenterWakeUp(&HeadlessFrontEnd::wakePresenter, this);
     thread_ = std::thread([this] { presenterLoop(); });
   }
   return 0;
 }
 
 void HeadlessFrontEnd::closeWindow() {
-  running_.store(false);
+  {
+    DisplayLock lock;
+    running_.store(false);
+    presenterWake_.notify_all();
+  }
   if (thread_.joinable()) {
     thread_.join();
   }
+  clearPresenterWakeUp(this);
   open_ = false;
+}
+
+void HeadlessFrontEnd::wakePresenter(void* context) {
+  static_cast<HeadlessFrontEnd*>(context)->presenterWake_.notify_all();
 }
 
 const std::vector<uint32_t>& HeadlessFrontEnd::presentNow() {
@@ -56,10 +60,19 @@ const std::vector<uint32_t>& HeadlessFrontEnd::presentNow() {
 
 void HeadlessFrontEnd::presenterLoop() {
   prepareThreadForFaults();
+  PassSchedule schedule;
+  std::unique_lock<std::mutex> lock(displayMutex());
   while (running_.load()) {
-    std::this_thread::sleep_for(kPassInterval);
-    std::lock_guard<std::mutex> lock(displayMutex());
-    presenter_.presentPassLocked();
+    const auto due = schedule.nextPassLocked(presenter_.redrawWanted());
+    const auto now = PassSchedule::Clock::now();
+    if (!due) {
+      presenterWake_.wait(lock);
+    } else if (*due > now) {
+      presenterWake_.wait_until(lock, *due);
+    } else {
+      presenter_.presentPassLocked();
+      schedule.passMade(now);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // A front end with no window and no display server: its presenter keeps the
 // RGB image a window would show. Tests and tools feed it keys.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -13,8 +14,9 @@ namespace quillon {
 
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  // With `threaded`, a presenter thread runs a pass about every 10 ms, as a
-  // window's would; otherwise passes run only through presentNow().
+  // With `threaded`, a presenter thread makes passes as a window's does:
+  // when the display changes, at most one per pass interval while changes
+  // keep coming. Otherwise passes run only through presentNow().
   explicit HeadlessFrontEnd(bool threaded = false);
   ~HeadlessFrontEnd() override;
 
@@ -37,10 +39,13 @@ class HeadlessFrontEnd : public FrontEnd {
 
  private:
   void presenterLoop();
+  static void wakePresenter(void* context);
 
   Presenter presenter_;
   std::thread thread_;
   std::atomic<bool> running_{false};
+  // Signalled under the display mutex, which the presenter waits with.
+  std::condition_variable presenterWake_;
   bool threaded_ = false;
   bool open_ = false;
   bool failNextOpen_ = false;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "display/framebuffer.h"
+#include "display/presenter.h"
 
 namespace quillon {
 
@@ -89,6 +90,11 @@ void waitForKeyCode() {
     hook(context);
   }
   std::unique_lock<std::mutex> lock(displayMutex());
+  if (!hasCodeLocked()) {
+    // Whatever was drawn before this wait is finished: show it now rather
+    // than at the next paced pass.
+    requestPromptPassLocked();
+  }
   gKeyQueued.wait(lock, [] { return hasCodeLocked(); });
 }
 

@@ -25,7 +25,7 @@ std::string pollKey();
 
 // Sleeps, using no CPU, until the queue holds a code (pollKey then takes it).
 // Before sleeping it calls the idle hook, through which a scripted front end
-// feeds its next keys.
+// feeds its next keys, and asks the presenter to show what was drawn at once.
 void waitForKeyCode();
 using KeyIdleHook = void (*)(void* context);
 void setKeyIdleHook(KeyIdleHook hook, void* context);

@@ -5,6 +5,7 @@
 
 #include "display/coordinate_conversion.h"
 #include "display/framebuffer.h"
+#include "display/presenter.h"
 
 namespace quillon {
 
@@ -79,6 +80,7 @@ void setPixel(float x, float y, int32_t colour) {
   page[pixelOffset(*display, pageX, pageY)] = value;
   if (context.workPage == display->visiblePage) {
     display->changedRows[static_cast<std::size_t>(pageY)] = 1;
+    noteDisplayChangedLocked();
   }
 }
 
@@ -158,6 +160,7 @@ int32_t copyPage(int32_t from, int32_t to) {
   if (ontoVisible) {
     std::fill(display->changedRows.begin() + clip.top, display->changedRows.begin() + clip.bottom,
               uint8_t{1});
+    noteDisplayChangedLocked();
   }
   return 0;
 }

@@ -15,6 +15,21 @@ struct WindowPalette {
 };
 WindowPalette gWindowPalette;
 
+// What the presenter has not shown yet; guarded by the display mutex.
+struct PresenterRequests {
+  bool changes = false;  // the wake-up has been called for them
+  bool prompt = false;   // show them without waiting for the pass interval
+  PresenterWakeUp wakeUp = nullptr;
+  void* context = nullptr;
+
+  void wake() const {
+    if (wakeUp != nullptr) {
+      wakeUp(context);
+    }
+  }
+};
+PresenterRequests gRequests;
+
 constexpr int32_t kPaletteEntries = 256;
 
 uint32_t pixelFromRgb(const Rgb& colour) {
@@ -33,12 +48,50 @@ RowSpan changedSpan(const std::vector<uint8_t>& flags) {
 
 }  // namespace
 
+void setPresenterWakeUp(PresenterWakeUp wakeUp, void* context) {
+  DisplayLock lock;
+  gRequests.wakeUp = wakeUp;
+  gRequests.context = context;
+}
+
+void clearPresenterWakeUp(void* context) {
+  DisplayLock lock;
+  if (gRequests.context == context) {
+    gRequests.wakeUp = nullptr;
+    gRequests.context = nullptr;
+  }
+}
+
+void noteDisplayChangedLocked() {
+  if (!gRequests.changes) {
+    gRequests.changes = true;
+    gRequests.wake();
+  }
+}
+
+void requestPromptPassLocked() {
+  if (gRequests.changes && !gRequests.prompt) {
+    gRequests.prompt = true;
+    gRequests.wake();
+  }
+}
+
+std::optional<PassSchedule::Clock::time_point> PassSchedule::nextPassLocked(
+    bool redrawWanted) const {
+  if (currentDisplay() == nullptr || (!gRequests.changes && !redrawWanted)) {
+    return std::nullopt;
+  }
+  const Clock::time_point paced = lastPass_ + kPassInterval;
+  return gRequests.prompt ? std::min(paced, Clock::now()) : paced;
+}
+
 void setWindowPaletteLocked(int32_t index, uint8_t r, uint8_t g, uint8_t b) {
   if (index < 0 || index >= kPaletteEntries) {
     return;
   }
   gWindowPalette.colours[static_cast<std::size_t>(index)] = Rgb{r, g, b};
   gWindowPalette.changed = true;
+  noteDisplayChangedLocked();
 }
 
 void setWindowPalette(int32_t index, uint8_t r, uint8_t g, uint8_t b) {
@@ -47,6 +100,8 @@ void setWindowPalette(int32_t index, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 RowSpan Presenter::presentPassLocked() {
+  gRequests.changes = false;
+  gRequests.prompt = false;
   DisplayRecord* display = currentDisplay();
   if (display == nullptr) {
     return {};

@@ -9,6 +9,7 @@
 
 #include "display/framebuffer.h"
 #include "display/headless_front_end.h"
+#include "display/key_queue.h"
 #include "display/palette.h"
 #include "display/presenter.h"
 #include "display_fixture.h"
@@ -127,6 +128,89 @@ TEST_F(OpenDisplayTest, ResetScreenShowsABlackWindowAfterCopyingABlackPage) {
   ASSERT_EQ(copyPage(2, 0), 0);
   const std::vector<uint32_t> black(320 * 200, 0);
   EXPECT_TRUE(imagesMatch(frontEnd_.presentNow(), black));
+}
+
+void countWakeUp(void* count) { ++*static_cast<int*>(count); }
+
+// Drawing must not pay a wake-up per pixel: only the first change since the
+// presenter's last pass wakes it, and drawing nobody sees wakes nobody.
+TEST_F(OpenDisplayTest, OnlyTheFirstVisibleChangeSinceAPassWakesThePresenter) {
+  int wakeUps = 0;
+  setPresenterWakeUp(countWakeUp, &wakeUps);
+  frontEnd_.presentNow();
+  // Work page 0 is the visible page.
+  for (int32_t x = 0; x < kScreenWidth; ++x) setPixel(static_cast<float>(x), 7, 3);
+  fillBox(0, 20, 319, 40, 5);
+  copyPage(2, kVisible);
+  setWindowPalette(9, 1, 2, 3);
+  EXPECT_EQ(wakeUps, 1);
+
+  frontEnd_.presentNow();
+  setPixel(1, 1, 1);
+  setPixel(2, 2, 2);
+  EXPECT_EQ(wakeUps, 2) << "a change after a pass";
+
+  frontEnd_.presentNow();
+  setPages(kWork, kVisible);
+  setPixel(1, 1, 1);
+  fillBox(0, 0, 319, 199, 4);
+  copyPage(kWork, 2);
+  EXPECT_EQ(wakeUps, 2) << "drawing on hidden pages";
+  setPages(kWork, 3);
+  EXPECT_EQ(wakeUps, 3) << "switching the visible page";
+  clearPresenterWakeUp(&wakeUps);
+}
+
+// A progress display or a huge picture copies onto the visible page far more
+// often than anyone can see; a pass per interval is enough. The last screen
+// before a key wait must not wait for the interval, though.
+TEST_F(OpenDisplayTest, PassesArePacedWhileChangesComeAndPromptWhenTheProgramWaitsForAKey) {
+  using Clock = PassSchedule::Clock;
+  PassSchedule schedule;
+  Presenter presenter;
+  DisplayLock lock;
+  const auto dueNow = [&schedule](bool redrawWanted) {
+    const auto due = schedule.nextPassLocked(redrawWanted);
+    return due && *due <= Clock::now();
+  };
+  presenter.presentPassLocked();
+  EXPECT_EQ(schedule.nextPassLocked(false), std::nullopt) << "nothing to show";
+  EXPECT_TRUE(dueNow(true)) << "the presenter's own redraw";
+
+  copyPage(kWork, kVisible);
+  EXPECT_TRUE(dueNow(false)) << "first change after a quiet spell";
+
+  const Clock::time_point passed = Clock::now();
+  presenter.presentPassLocked();
+  schedule.passMade(passed);
+  copyPage(kWork, kVisible);
+  EXPECT_EQ(schedule.nextPassLocked(false), passed + kPassInterval) << "changes keep coming";
+
+  requestPromptPassLocked();
+  EXPECT_TRUE(dueNow(false)) << "the program waits";
+  presenter.presentPassLocked();
+  EXPECT_EQ(schedule.nextPassLocked(false), std::nullopt) << "all shown";
+}
+
+// The key wait itself asks for the prompt pass, and wakes the presenter for
+// it, before it sleeps.
+TEST_F(OpenDisplayTest, WaitingForAKeyWakesThePresenterForWhatWasDrawn) {
+  clearKeyQueue();
+  static int wakeUps = 0;
+  wakeUps = 0;
+  // The second wake-up is the key wait's; it also types the key that ends it.
+  setPresenterWakeUp(
+      [](void*) {
+        if (++wakeUps == 2) queueKeyCodeLocked('k');
+      },
+      &wakeUps);
+  frontEnd_.presentNow();
+  copyPage(kWork, kVisible);
+  ASSERT_EQ(wakeUps, 1);
+  waitForKeyCode();
+  EXPECT_EQ(wakeUps, 2);
+  EXPECT_EQ(pollKey(), "k");
+  clearPresenterWakeUp(&wakeUps);
 }
 
 TEST(HeadlessFrontEndTest, RecordsTheWindowAndFailsOneOpenOnRequest) {

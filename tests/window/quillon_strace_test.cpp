@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/story_fixture.h"
+#include "support/story_harness.h"
 #include "window/xvfb_session.h"
 
 namespace quillon {
@@ -190,13 +191,14 @@ class QuillonUnderStrace : public ::testing::Test {
 TEST_F(QuillonUnderStrace, PlayingWritesNoFileAndOpensOnlyStoryFilesInsideTheFolder) {
   struct Case {
     const char* what;
-    std::vector<std::string> keys;
+    std::vector<std::string> keys;  // as xdotool names them
+    std::string keyBytes;           // the same keys as the player reads them
     int status;
   };
   const std::vector<Case> cases = {
-      {"pages, back to the start and Escape", {"n", "b", "Escape"}, 0},
-      {"a picture name with '..' leading out", {"u"}, 2},
-      {"a picture that is a link leading out", {"l"}, 2},
+      {"pages, back to the start and Escape", {"n", "b", "Escape"}, "nb\x1b", 0},
+      {"a picture name with '..' leading out", {"u"}, "u", 2},
+      {"a picture that is a link leading out", {"l"}, "l", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,14 +208,20 @@ TEST_F(QuillonUnderStrace, PlayingWritesNoFileAndOpensOnlyStoryFilesInsideTheFol
     std::filesystem::remove(log);
     const std::filesystem::path story = std::filesystem::canonical(folder.root());
 
+    // The screens the keys lead to, from the headless player.
+    const StoryRun reference = playStory(folder, c.keyBytes);
+    ASSERT_EQ(reference.screens.size(), c.keys.size()) << ::testing::PrintToString(reference);
+
     ChildProgram traced(tracingScript(log), folder.root(), server_->display());
     const std::string window = waitForQuillonWindow();
     ASSERT_FALSE(window.empty()) << traced.standardError();
-    for (const std::string& key : c.keys) {
+    RgbImage shown;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      ASSERT_TRUE(waitForScreen(server_->display(), window, reference.screens[i], shown, 30s))
+          << "before key " << c.keys[i] << ": " << describeDifference(shown, reference.screens[i]);
       // The last key ends the program, and with it the window, perhaps before
       // the key's release reaches it: the exit status tells whether it worked.
-      pressKeys(server_->display(), window, {key});
-      std::this_thread::sleep_for(200ms);
+      pressKeys(server_->display(), window, {c.keys[i]});
     }
     int exitStatus = -1;
     ASSERT_TRUE(traced.waitForExit(30s, exitStatus)) << traced.standardError();

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "display/key_queue.h"
@@ -126,24 +124,9 @@ TEST_F(QuillonUnderXvfb, KeysCloseRequestsAndFullScreenDriveTheStory) {
   EXPECT_TRUE(windowInfo(display(), window).viewable);
   EXPECT_TRUE(quillon.stillRunning());
 
-  // Waiting at a page costs next to nothing.
-  std::this_thread::sleep_for(500ms);
-  const double before = cpuSeconds(quillon.pid());
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(5s);
-  const double used = cpuSeconds(quillon.pid()) - before;
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double percent = 100.0 * used / wall;
-  std::cout << "CPU while waiting at a page: " << percent << " % of one core (" << used << " s in "
-            << wall << " s)\n";
-  // Far above the goal, so only a spinning wait fails it.
-  EXPECT_LT(percent, 25.0);
-
   // Full screen and back: the window survives and shows the whole picture.
-  ASSERT_TRUE(pressKeys(display(), window, {"alt+Return"}));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(pressKeys(display(), window, {"alt+Return"}));
+  // Each press is one switch, however close together they come.
+  ASSERT_TRUE(pressKeys(display(), window, {"alt+Return", "alt+Return"}));
   EXPECT_TRUE(waitForScreen(display(), window, reference.screens[7], shown))
       << "after Alt+Enter twice: " << describeDifference(shown, reference.screens[7]);
   EXPECT_TRUE(windowInfo(display(), window).viewable);

@@ -104,6 +104,20 @@ class SdlWindowUnderXvfb : public ::testing::Test {
 
   static const std::string& display() { return server_->display(); }
 
+  // Waits until the window shows `image` scaled by a whole factor to fit its
+  // size (a factor of 1 when it kept its own).
+  static bool waitForScaledScreen(const std::string& window, const RgbImage& image,
+                                  RgbImage& last) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    do {
+      if (captureWindow(display(), window, last) && showsImageScaled(last, image)) {
+        return true;
+      }
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
+
   // Key strings that arrive before the marker key, which is pressed last.
   std::vector<std::string> keyStringsBeforeMarker() {
     std::vector<std::string> received;
@@ -170,21 +184,9 @@ TEST_P(SdlBackEndUnderXvfb, AltEnterSwitchesToFullScreenAndBackWithTheWholePictu
   RgbImage shown;
   ASSERT_TRUE(waitForScreen(display(), window_, expected, shown));
 
-  ASSERT_TRUE(pressKeys(display(), window_, {"alt+Return"}));
-  // Without a window manager the X server keeps the window's size; with one,
-  // the window covers the screen and shows the image scaled.
-  bool scaled = false;
-  for (int attempt = 0; attempt < 20 && !scaled; ++attempt) {
-    std::this_thread::sleep_for(100ms);
-    scaled = captureWindow(display(), window_, shown) && shown.width > kScreenWidth &&
-             showsImageScaled(shown, expected);
-  }
-  if (!scaled) {
-    std::cout << "full screen was not granted (no window manager); " << shown.width << " x "
-              << shown.height << "\n";
-  }
-
-  ASSERT_TRUE(pressKeys(display(), window_, {"alt+Return"}));
+  // Full screen and back. Each press is one switch, however close together
+  // they come.
+  ASSERT_TRUE(pressKeys(display(), window_, {"alt+Return", "alt+Return"}));
   EXPECT_TRUE(waitForScreen(display(), window_, expected, shown))
       << describeDifference(shown, expected);
   const WindowInfo info = windowInfo(display(), window_);
@@ -221,23 +223,21 @@ TEST_P(SdlBackEndUnderXvfb, FullScreenShowsTheImageScaledByAWholeFactorOnBlack) 
   drawTestPattern();
   const RgbImage expected = renderPage(0);
   RgbImage shown;
-  // Without a window manager the X server keeps the window's own size.
-  bool scaled = false;
-  for (int attempt = 0; attempt < 20 && !scaled; ++attempt) {
-    std::this_thread::sleep_for(100ms);
-    scaled = captureWindow(display(), window, shown) && shown.width > kScreenWidth &&
-             showsImageScaled(shown, expected);
-  }
-  if (!scaled) {
-    std::cout << "full screen was not granted (no window manager); " << shown.width << " x "
-              << shown.height << "\n";
-  }
   WindowInfo info;
-  for (int attempt = 0; attempt < 50 && !info.viewable; ++attempt) {
-    info = windowInfo(display(), window);
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!(info = windowInfo(display(), window)).viewable &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(100ms);
   }
-  EXPECT_TRUE(info.viewable) << "window " << window << (info.found ? " unmapped" : " gone");
+  ASSERT_TRUE(info.viewable) << "window " << window << (info.found ? " unmapped" : " gone");
+  // Without a window manager the X server keeps the window's own size.
+  if (info.width > kScreenWidth) {
+    EXPECT_TRUE(waitForScaledScreen(window, expected, shown))
+        << shown.width << " x " << shown.height;
+  } else {
+    std::cout << "full screen was not granted (no window manager); " << info.width << " x "
+              << info.height << "\n";
+  }
 }
 
 TEST_F(SdlWindowUnderXvfb, KeyEventsGiveTheKeyStringsOfAWindowsKeyboard) {

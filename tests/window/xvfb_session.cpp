@@ -99,9 +99,11 @@ XvfbServer::XvfbServer() {
     redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
     redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
     redirect(STDERR_FILENO, "/dev/null", O_WRONLY);
-    // Xvfb picks a free display number and writes it to the pipe.
+    // Xvfb picks a free display number and writes it to the pipe. Without
+    // -noreset it resets whenever its last client leaves, and drops a program
+    // that connects meanwhile, as no desktop's X server does.
     execute({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", kScreenGeometry,
-             "-nolisten", "tcp"});
+             "-nolisten", "tcp", "-noreset"});
   }
   close(fds[1]);
   if (pid_ < 0) {
@@ -266,6 +268,13 @@ bool pressKeys(const std::string& display, const std::string& window,
   return runOnDisplay(display, argv).exitStatus == 0;
 }
 
+bool pressKeysThroughXTest(const std::string& display, const std::string& window,
+                           const std::vector<std::string>& keys) {
+  std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window, "key"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  return runOnDisplay(display, argv).exitStatus == 0;
+}
+
 ChildProgram::ChildProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder, const std::string& display)
     : errorFile_(uniqueTemporaryFile("quillon-stderr", ".txt")) {
@@ -332,30 +341,6 @@ std::string ChildProgram::standardError() const {
     std::fclose(file);
   }
   return text;
-}
-
-double cpuSeconds(pid_t pid) {
-  std::string stat;
-  if (FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "rb")) {
-    char buffer[1024];
-    const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
-    stat.assign(buffer, count);
-    std::fclose(file);
-  }
-  // Fields after the command name, which ends at the last ')': state is
-  // field 3, utime field 14 and stime field 15.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
-  std::vector<std::string> values;
-  for (std::string value; fields >> value;) {
-    values.push_back(value);
-  }
-  constexpr std::size_t kUtime = 14 - 3;
-  constexpr std::size_t kStime = 15 - 3;
-  if (values.size() <= kStime) {
-    return 0.0;
-  }
-  const double ticks = std::stod(values[kUtime]) + std::stod(values[kStime]);
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::filesystem::path quillonExecutable() {

@@ -20,8 +20,8 @@ bool programsAvailable(const std::vector<std::string>& names);
 // Xvfb and the X tools the tests drive it with.
 bool xvfbToolsAvailable();
 
-// Xvfb on a free display number (it picks one itself), 1024 x 768 x 24;
-// stopped by the destructor.
+// Xvfb on a free display number (it picks one itself), 1024 x 768 x 24,
+// kept from resetting between clients; stopped by the destructor.
 class XvfbServer {
  public:
   XvfbServer();
@@ -72,9 +72,13 @@ bool waitForScreen(const std::string& display, const std::string& window, const 
 // "first difference at (x, y): rgb(...) instead of rgb(...)" or a size note.
 std::string describeDifference(const RgbImage& actual, const RgbImage& expected);
 
-// Real key events to the window: `xdotool key --window` with the key names.
+// Key events sent to the window: `xdotool key --window` with the key names.
 bool pressKeys(const std::string& display, const std::string& window,
                const std::vector<std::string>& keys);
+// Key events as a keyboard makes them (XTEST), after giving the window the
+// input focus.
+bool pressKeysThroughXTest(const std::string& display, const std::string& window,
+                           const std::vector<std::string>& keys);
 
 // Sends WM_DELETE_WINDOW, as a window manager does for the close button.
 bool sendCloseRequest(const std::string& display, const std::string& window);
@@ -101,9 +105,6 @@ class ChildProgram {
   bool reaped_ = false;
   std::filesystem::path errorFile_;
 };
-
-// User plus system CPU time of a process so far, in seconds (from /proc).
-double cpuSeconds(pid_t pid);
 
 // The quillon executable of this build (beside the tests folder).
 std::filesystem::path quillonExecutable();

@@ -1,11 +1,14 @@
 #include "display/sdl/sdl_front_end.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <string_view>
 
 #include "display/sdl/sdl_presenter_loop.h"
 #include "display/sdl/sdl_subsystems.h"
+#include "display/sdl/sdl_x11.h"
 #include "errors/fault_handlers.h"
 
 namespace quillon {
@@ -105,7 +108,17 @@ void SdlFrontEnd::reportStart(Start start) {
 void SdlFrontEnd::presenterThread(std::string title, int32_t width, int32_t height,
                                   SdlBackEnd backEnd, bool fullScreen) {
   prepareThreadForFaults();
+  // The X connection is a socket that Xlib writes without MSG_NOSIGNAL: once
+  // the server is gone a write must fail (and Xlib report the lost
+  // connection), not raise SIGPIPE, which would kill the process unreported.
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
   setPresenterHints();
+  // Before SDL's X11 driver starts, which keeps and restores the handler it
+  // finds: no X error may end the process through Xlib's own handler.
+  installXlibErrorHandlers();
   if (!initSdlSubsystem(SDL_INIT_VIDEO)) {
     reportStart(Start::Failed);
     return;
@@ -128,7 +141,7 @@ void SdlFrontEnd::presenterThread(std::string title, int32_t width, int32_t heig
     SDL_StartTextInput();
     reportStart(Start::Ready);
 
-    runPresenterLoop(window, running_);
+    runPresenterLoop(window, running_, wakeUp_);
 
     window.close();
     if (screenSaverWasOn) {
@@ -143,16 +156,18 @@ void SdlFrontEnd::closeWindow() {
     return;
   }
   running_.store(false);
+  wakeUp_.signal();
   thread_.join();
 }
 
 void SdlFrontEnd::beep() { bell_.ring(); }
 
 void SdlFrontEnd::closeFromSignal() {
-  // Only a lock-free store: the presenter stops at its next pass. Nothing else
-  // needs undoing, since the display server drops the window and the screen
-  // saver suspension with the process's connection.
+  // Only a lock-free store and a write(2): the presenter stops when it wakes.
+  // Nothing else needs undoing, since the display server drops the window and
+  // the screen saver suspension with the process's connection.
   running_.store(false);
+  wakeUp_.signal();
 }
 
 }  // namespace quillon

@@ -13,6 +13,7 @@
 #include "display/front_end.h"
 #include "display/sdl/sdl_bell.h"
 #include "display/sdl/sdl_window.h"
+#include "display/sdl/wake_up_pipe.h"
 
 namespace quillon {
 
@@ -48,6 +49,8 @@ class SdlFrontEnd : public FrontEnd {
   std::thread thread_;
   // Lock-free, so the fatal-signal path may clear it.
   std::atomic<bool> running_{false};
+  // Wakes the sleeping presenter: for display changes, and to stop it.
+  WakeUpPipe wakeUp_;
   std::mutex startMutex_;
   std::condition_variable startChanged_;
   Start start_ = Start::Pending;

@@ -1,6 +1,9 @@
 #include "display/sdl/sdl_presenter_loop.h"
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "display/framebuffer.h"
@@ -8,36 +11,61 @@
 #include "display/presenter.h"
 #include "display/sdl/sdl_close_request.h"
 #include "display/sdl/sdl_keyboard.h"
+#include "display/sdl/sdl_presenter_wait.h"
 
 namespace quillon {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// SDL renews the screen saver's suspension from its event pump every 30 s,
+// for savers that ignore the suspension itself; an idle presenter pumps that
+// often so that it still does.
+constexpr Clock::duration kScreenSaverRenewal = std::chrono::seconds(30);
+// An input method (IBus, Fcitx) answers key events over its own D-Bus
+// connection, which SDL reads only when it pumps events. For a moment after
+// each key the presenter pumps every pass interval, so that text a method
+// sends late still arrives without waiting for the window's next event.
+constexpr Clock::duration kInputMethodGrace = std::chrono::milliseconds(500);
+
+void wakeThroughPipe(void* pipe) { static_cast<const WakeUpPipe*>(pipe)->signal(); }
 
 class PresenterLoop {
  public:
   explicit PresenterLoop(SdlWindow& window) : window_(window) {}
 
-  void run(const std::atomic<bool>& running) {
+  void run(const std::atomic<bool>& running, WakeUpPipe& wakeUp) {
+    PresenterWait wait(SDL_GetWindowFromID(window_.id()), wakeUp);
+    setPresenterWakeUp(wakeThroughPipe, &wakeUp);
     while (running.load()) {
-      SDL_Event event;
-      const bool gotEvent = SDL_WaitEventTimeout(&event, kPresentationIntervalMs) != 0;
+      std::optional<Clock::time_point> nextPass;
       RowSpan span;
       {
         std::lock_guard<std::mutex> lock(displayMutex());
-        if (gotEvent) {
-          handle(event);
-          while (SDL_PollEvent(&event) != 0) {
-            handle(event);
+        handlePendingEvents();
+        if (!windowRequestPending()) {
+          nextPass = schedule_.nextPassLocked(presenter_.redrawWanted());
+          const Clock::time_point now = Clock::now();
+          if (nextPass && *nextPass <= now) {
+            span = presenter_.presentPassLocked();
+            schedule_.passMade(now);
+            nextPass.reset();
           }
         }
-        span = presenter_.presentPassLocked();
       }
       // The image belongs to this thread, so drawing it needs no lock and
       // never holds up the program's drawing.
       if (!span.empty()) {
         window_.present(presenter_.image(), span);
       }
-      applyWindowRequests();
+      if (applyWindowRequests()) {
+        continue;  // then the events after the request
+      }
+      if (running.load()) {
+        wait.sleep(sleepLimit(nextPass));
+      }
     }
+    clearPresenterWakeUp(&wakeUp);
   }
 
  private:
@@ -47,7 +75,11 @@ class PresenterLoop {
         handleWindowEvent(event.window);
         break;
       case SDL_KEYDOWN:
+        inputMethodGraceEnd_ = Clock::now() + kInputMethodGrace;
         handleKeyDown(event.key);
+        break;
+      case SDL_KEYUP:
+        inputMethodGraceEnd_ = Clock::now() + kInputMethodGrace;
         break;
       case SDL_TEXTINPUT:
         queueCodes(textEventCodes(event.text.text, static_cast<uint16_t>(SDL_GetModState())));
@@ -132,6 +164,32 @@ class PresenterLoop {
     }
   }
 
+  // Handles the queued events, stopping after one that makes a window
+  // request, so that each request is applied before the events after it (two
+  // Alt+Enter presses are two switches).
+  void handlePendingEvents() {
+    SDL_Event event;
+    while (!windowRequestPending() && SDL_PollEvent(&event) != 0) {
+      handle(event);
+    }
+  }
+
+  bool windowRequestPending() const { return toggleRequested_ || restoreRequested_; }
+
+  // Until the next pass is due, at most; no limit would do for the window
+  // itself, but SDL has timed work of its own (above).
+  Clock::duration sleepLimit(std::optional<Clock::time_point> nextPass) const {
+    const Clock::time_point now = Clock::now();
+    Clock::duration limit = kScreenSaverRenewal;
+    if (nextPass) {
+      limit = std::min(limit, *nextPass - now);
+    }
+    if (now < inputMethodGraceEnd_) {
+      limit = std::min<Clock::duration>(limit, kPassInterval);
+    }
+    return limit;
+  }
+
   static void queueCodes(const std::vector<int32_t>& codes) {
     for (int32_t code : codes) {
       queueKeyCodeLocked(code);
@@ -140,7 +198,8 @@ class PresenterLoop {
 
   // Window changes wait for the display lock to be released: a switch to
   // full screen can take a while.
-  void applyWindowRequests() {
+  bool applyWindowRequests() {
+    const bool any = windowRequestPending();
     if (restoreRequested_) {
       restoreRequested_ = false;
       window_.restore();
@@ -150,10 +209,13 @@ class PresenterLoop {
       window_.toggleFullScreen();
       presenter_.markAllChanged();
     }
+    return any;
   }
 
   SdlWindow& window_;
   Presenter presenter_;
+  PassSchedule schedule_;
+  Clock::time_point inputMethodGraceEnd_{};
   CloseRequestFilter closeFilter_;
   bool hasFocus_ = true;
   bool minimised_ = false;
@@ -163,9 +225,9 @@ class PresenterLoop {
 
 }  // namespace
 
-void runPresenterLoop(SdlWindow& window, const std::atomic<bool>& running) {
+void runPresenterLoop(SdlWindow& window, const std::atomic<bool>& running, WakeUpPipe& wakeUp) {
   PresenterLoop loop(window);
-  loop.run(running);
+  loop.run(running, wakeUp);
 }
 
 }  // namespace quillon
