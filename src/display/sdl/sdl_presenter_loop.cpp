@@ -1,6 +1,7 @@
 #include "display/sdl/sdl_presenter_loop.h"
 
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "display/framebuffer.h"
@@ -8,13 +9,14 @@
 #include "display/presenter.h"
 #include "display/sdl/sdl_close_request.h"
 #include "display/sdl/sdl_keyboard.h"
+#include "display/sdl/sdl_x11_keyboard.h"
 
 namespace quillon {
 namespace {
 
 class PresenterLoop {
  public:
-  explicit PresenterLoop(SdlWindow& window) : window_(window) {}
+  explicit PresenterLoop(SdlWindow& window) : window_(window) { enableX11SystemEvents(); }
 
   void run(const std::atomic<bool>& running) {
     while (running.load()) {
@@ -51,6 +53,10 @@ class PresenterLoop {
         break;
       case SDL_TEXTINPUT:
         queueCodes(textEventCodes(event.text.text, static_cast<uint16_t>(SDL_GetModState())));
+        break;
+      case SDL_SYSWMEVENT:
+        // An X key press comes right before its key-down.
+        pressLayout_ = x11KeyPressLayout(event.syswm);
         break;
       case SDL_DISPLAYEVENT:
       case SDL_RENDER_TARGETS_RESET:
@@ -116,8 +122,13 @@ class PresenterLoop {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
       text = next.text.text;
     }
-    const KeyPress press{key.keysym.scancode, key.keysym.sym, key.keysym.mod, key.repeat != 0,
-                         text};
+    const KeyPress press{.scancode = key.keysym.scancode,
+                         .keycode = key.keysym.sym,
+                         .modifiers = key.keysym.mod,
+                         .repeat = key.repeat != 0,
+                         .text = text,
+                         .layout = pressLayout_};
+    pressLayout_.reset();
     const KeyPressOutcome outcome = keyPressOutcome(press);
     queueCodes(outcome.codes);
     switch (outcome.request) {
@@ -159,6 +170,7 @@ class PresenterLoop {
   bool minimised_ = false;
   bool toggleRequested_ = false;
   bool restoreRequested_ = false;
+  std::optional<KeyLayoutCharacters> pressLayout_;
 };
 
 }  // namespace
