@@ -102,9 +102,12 @@ class PresenterLoop {
         restoreRequested_ = true;
         toggleRequested_ = toggleRequested_ || hasFocus_;
         break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sizeChanged_ = true;
+        presenter_.markAllChanged();
+        break;
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         presenter_.markAllChanged();
         break;
@@ -158,8 +161,13 @@ class PresenterLoop {
     }
     if (toggleRequested_) {
       toggleRequested_ = false;
+      sizeChanged_ = false;
       window_.toggleFullScreen();
       presenter_.markAllChanged();
+    }
+    if (sizeChanged_) {
+      sizeChanged_ = false;
+      window_.keepOwnSize();
     }
   }
 
@@ -170,6 +178,7 @@ class PresenterLoop {
   bool minimised_ = false;
   bool toggleRequested_ = false;
   bool restoreRequested_ = false;
+  bool sizeChanged_ = false;
   std::optional<KeyLayoutCharacters> pressLayout_;
 };
 
