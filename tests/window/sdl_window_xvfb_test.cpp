@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -109,6 +110,18 @@ class SdlWindowUnderXvfb : public ::testing::Test {
   static std::unique_ptr<XvfbServer> server_;
   std::unique_ptr<SdlFrontEnd> frontEnd_;
   std::string window_;
+};
+
+// Runs `undo` when the test ends, however it ends.
+class AtExit {
+ public:
+  explicit AtExit(std::function<void()> undo) : undo_(std::move(undo)) {}
+  ~AtExit() { undo_(); }
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+
+ private:
+  std::function<void()> undo_;
 };
 
 // The keys of the digit row and the punctuation keys of a US keyboard, as
@@ -295,10 +308,7 @@ TEST_F(SdlWindowUnderXvfb, RealCtrlKeypadKeysFollowNumLock) {
   EXPECT_EQ(keyStringsOfRealKeys({"ctrl+KP_Insert", "ctrl+KP_Home", "ctrl+KP_Delete"}),
             (std::vector<std::string>{"\xFF\x92", "\xFF\x77", "\xFF\x93"}));
   ASSERT_TRUE(pressRealKeys(display(), window_, {"Num_Lock"}));
-  struct NumLockOff {
-    std::string display;
-    ~NumLockOff() { pressKeyChords(display, {"Num_Lock"}); }
-  } numLockOff{display()};
+  AtExit numLockOff([this] { keyStringsOfRealKeys({"Num_Lock"}); });
   EXPECT_EQ(keyStringsOfRealKeys({"KP_Insert", "KP_Delete", "KP_Prior"}),
             (std::vector<std::string>{"0", ".", "9"}));
   for (const char* key : kKeypadKeys) {
@@ -315,10 +325,12 @@ TEST_F(SdlWindowUnderXvfb, RealAltGrTypesTheLayoutsThirdLevel) {
   }
   openWith({kSdlBackEndOrder.begin(), kSdlBackEndOrder.end()});
   ASSERT_EQ(runOnDisplay(display(), {"setxkbmap", "de"}).exitStatus, 0);
-  struct UsLayoutAgain {
-    std::string display;
-    ~UsLayoutAgain() { runOnDisplay(display, {"setxkbmap", "us"}); }
-  } usLayoutAgain{display()};
+  // The layout goes back for the other tests, and the window has seen the
+  // change before it closes.
+  AtExit usLayoutAgain([this] {
+    runOnDisplay(display(), {"setxkbmap", "us"});
+    keyStringsOfRealKeys({});
+  });
   EXPECT_EQ(keyStringsOfRealKeys({"ISO_Level3_Shift+q", "ctrl+alt+q", "ISO_Level3_Shift+7",
                                   "ctrl+alt+8", "alt+q", "q"}),
             (std::vector<std::string>{"@", "@", "{", "[", "q"}));
@@ -366,7 +378,7 @@ class SdlWindowUnderWindowManager : public ::testing::Test {
     server_ = std::make_unique<XvfbServer>();
     ASSERT_TRUE(server_->running()) << "Xvfb did not start";
     windowManager_ = std::make_unique<WindowManager>(display());
-    ASSERT_TRUE(windowManager_->running()) << "openbox did not start";
+    ASSERT_TRUE(windowManager_->running()) << "openbox did not start: " << windowManager_->log();
     setenv("DISPLAY", display().c_str(), 1);
     frontEnd_ = std::make_unique<SdlFrontEnd>();
     setFrontEnd(frontEnd_.get());

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -441,7 +443,7 @@ WindowManager::WindowManager(const std::string& display)
   if (pid_ == 0) {
     redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
     redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
-    redirect(STDERR_FILENO, "/dev/null", O_WRONLY);
+    redirect(STDERR_FILENO, (home_ / "openbox.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
     setenv("XDG_CACHE_HOME", home_.c_str(), 1);
@@ -449,9 +451,20 @@ WindowManager::WindowManager(const std::string& display)
   }
   // An EWMH window manager names its check window on the root window once
   // it manages the screen.
-  running_ = pid_ > 0 && waitUntil([&display] {
-               return !windowProperty(display, "root", "_NET_SUPPORTING_WM_CHECK").empty();
-             });
+  bool ended = false;
+  waitUntil([this, &display, &ended] {
+    ended = pid_ <= 0 || waitpid(pid_, nullptr, WNOHANG) != 0;
+    running_ = !ended && !windowProperty(display, "root", "_NET_SUPPORTING_WM_CHECK").empty();
+    return ended || running_;
+  });
+  if (ended) {
+    pid_ = -1;
+  }
+}
+
+std::string WindowManager::log() const {
+  std::ifstream file(home_ / "openbox.log", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 WindowManager::~WindowManager() {

@@ -152,6 +152,8 @@ class WindowManager {
 
   // True once it has announced itself on the root window.
   bool running() const { return running_; }
+  // What it wrote to standard error.
+  std::string log() const;
 
  private:
   pid_t pid_ = -1;
