@@ -336,6 +336,24 @@ TEST_F(SdlWindowUnderXvfb, RealAltGrTypesTheLayoutsThirdLevel) {
             (std::vector<std::string>{"@", "@", "{", "[", "q"}));
 }
 
+// Nothing stops a resize without a window manager: once xdotool is done, the
+// server has made the window larger, and the window goes back to its size.
+TEST_F(SdlWindowUnderXvfb, ResizedWindowGoesBackToItsOwnSize) {
+  openWith({kSdlBackEndOrder.begin(), kSdlBackEndOrder.end()});
+  drawTestPattern();
+  const RgbImage expected = renderPage(0);
+  RgbImage shown;
+  ASSERT_TRUE(waitForScreen(display(), window_, expected, shown));
+  ASSERT_EQ(runOnDisplay(display(), {"xdotool", "windowsize", window_, "640", "400"}).exitStatus,
+            0);
+  EXPECT_TRUE(waitUntil([&] {
+    const WindowInfo info = windowInfo(display(), window_);
+    return info.width == kScreenWidth && info.height == kScreenHeight;
+  }));
+  EXPECT_TRUE(waitForScreen(display(), window_, expected, shown))
+      << describeDifference(shown, expected);
+}
+
 TEST_F(SdlWindowUnderXvfb, CloseRequestQueuesTheCloseKeyAndKeepsTheWindow) {
   openWith({kSdlBackEndOrder.begin(), kSdlBackEndOrder.end()});
   ASSERT_TRUE(sendCloseRequest(display(), window_));
