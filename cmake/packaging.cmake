@@ -79,7 +79,7 @@ find_program(QUILLON_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(QUILLON_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libpng16-16, libsdl2-2.0-0")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libpng16-16, libsdl2-2.0-0, libx11-6, libxkbcommon0")
 endif()
 
 include(CPack)

@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev
-  libpng-dev libsdl2-dev libcli11-dev nlohmann-json3-dev
-  xvfb xdotool x11-utils
+  libpng-dev libsdl2-dev libx11-dev libxkbcommon-dev libcli11-dev nlohmann-json3-dev
+  xvfb xdotool x11-utils x11-xkb-utils openbox
   graphviz imagemagick
   strace
   clang-14 libclang-rt-14-dev libbenchmark-dev

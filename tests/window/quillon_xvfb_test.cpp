@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "display/key_queue.h"
@@ -134,6 +137,136 @@ TEST_F(QuillonUnderXvfb, KeysCloseRequestsAndFullScreenDriveTheStory) {
   // Escape closes the window before xdotool sends the key's release, so
   // xdotool's own status says nothing here.
   pressKeys(display(), window, {"Escape"});
+  int exitStatus = -1;
+  ASSERT_TRUE(quillon.waitForExit(10s, exitStatus));
+  EXPECT_EQ(exitStatus, 0);
+  EXPECT_EQ(quillon.standardError(), "");
+}
+
+// One step of the walk below: real keys, and the key code they should give
+// first, 0 for none (the marker key then moves on). The wrong codes are what
+// the keys gave before; each leads to the wrong page.
+struct KeyStep {
+  std::string keys;
+  int32_t expected = 0;
+  std::vector<int32_t> wrongCodes;
+  bool checkGeometry = false;
+};
+
+constexpr int32_t kMarkerCode = 'z';
+// Beyond the walk's own pages.
+constexpr int32_t kWalkWrongPage = 999;
+
+// A choice key as a page file holds it: quoted where the reader would cut it.
+std::string choiceKey(int32_t code) {
+  const std::string key = keyStringFromCode(code);
+  return key.find_first_of(", ") == std::string::npos ? key : story_test::quoted(key);
+}
+
+std::vector<KeyStep> modifierWalk() {
+  std::vector<KeyStep> steps;
+  // Right Alt (an Alt key on the US layout) with Shift: a system key, not
+  // AltGr, although X's text is the shifted character.
+  const std::pair<const char*, char> shifted[] = {
+      {"1", '!'},         {"2", '@'},          {"3", '#'},           {"4", '$'},
+      {"5", '%'},         {"6", '^'},          {"7", '&'},           {"8", '*'},
+      {"9", '('},         {"0", ')'},          {"minus", '_'},       {"equal", '+'},
+      {"grave", '~'},     {"backslash", '|'},  {"bracketleft", '{'}, {"bracketright", '}'},
+      {"semicolon", ':'}, {"apostrophe", '"'}, {"comma", '<'},       {"period", '>'},
+      {"slash", '?'}};
+  for (const auto& [key, character] : shifted) {
+    // A page file can't hold a double quote in a key.
+    std::vector<int32_t> wrong;
+    if (character != '"') {
+      wrong.push_back(character);
+    }
+    steps.push_back({std::string("Alt_R+shift+") + key, 0, wrong});
+  }
+  // Ctrl+Alt is AltGr, and the US layout has no AltGr characters: the keys
+  // that X still gives text for give nothing.
+  const std::tuple<const char*, char, int32_t> ctrlAlt[] = {
+      {"1", '1', 120},          {"9", '9', 128},     {"0", '0', 129},
+      {"minus", '-', 130},      {"equal", '=', 131}, {"semicolon", ';', 39},
+      {"apostrophe", '\'', 40}, {"comma", ',', 51},  {"period", '.', 52}};
+  for (const auto& [key, character, code] : ctrlAlt) {
+    steps.push_back({std::string("ctrl+alt+") + key, 0, {extendedKeyCode(code), character}});
+  }
+  // Num Lock on: the keypad types digits, and Ctrl with a digit types nothing.
+  steps.push_back({"Num_Lock KP_Insert", '0', {extendedKeyCode(82)}});
+  const std::tuple<const char*, char, int32_t> keypad[] = {
+      {"KP_Insert", '0', 146}, {"KP_End", '1', 117},   {"KP_Down", '2', 145},
+      {"KP_Next", '3', 118},   {"KP_Left", '4', 115},  {"KP_Begin", '5', 143},
+      {"KP_Right", '6', 116},  {"KP_Home", '7', 119},  {"KP_Up", '8', 141},
+      {"KP_Prior", '9', 132},  {"KP_Delete", '.', 147}};
+  for (const auto& [key, digit, code] : keypad) {
+    steps.push_back({std::string("ctrl+") + key, 0, {extendedKeyCode(code), digit}});
+  }
+  // Without a window manager full screen can't be had: the window stays as
+  // it was, whole and 320 x 200.
+  steps.push_back({"alt+Return", 0, {}, true});
+  return steps;
+}
+
+std::vector<std::string> splitKeys(const std::string& keys) {
+  std::istringstream words(keys);
+  std::vector<std::string> result;
+  for (std::string word; words >> word;) {
+    result.push_back(word);
+  }
+  return result;
+}
+
+// Real key events (XTEST) in the modifier states where X's own text differs
+// from what a Windows keyboard types, each step on a page of its own.
+TEST_F(QuillonUnderXvfb, RealModifierKeysGiveTheCodesOfAWindowsKeyboard) {
+  const std::vector<KeyStep> steps = modifierWalk();
+  StoryFolder folder;
+  folder.writePicture("tiny0302.VIS", kSmallPicture, kSmallPictureWidth);
+  std::vector<int32_t> codes;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const KeyStep& step = steps[i];
+    const int32_t next = step.expected != 0 ? step.expected : kMarkerCode;
+    std::vector<ChoiceText> choices = {{choiceKey(next), static_cast<int64_t>(i + 1), 0, "next"}};
+    for (int32_t wrong : step.wrongCodes) {
+      choices.push_back({choiceKey(wrong), kWalkWrongPage, 0, "wrong"});
+    }
+    folder.writePage(static_cast<int32_t>(i), keyedPage("Step " + std::to_string(i), choices));
+    codes.push_back(next);
+  }
+  folder.writePage(static_cast<int32_t>(steps.size()), keyedPage("The end", {}));
+  folder.writePage(kWalkWrongPage, keyedPage("Wrong key", {}));
+  codes.push_back(27);
+  const StoryRun reference = playStory(folder, codes);
+  ASSERT_EQ(reference.child.exitStatus, 0) << ::testing::PrintToString(reference.child);
+  ASSERT_EQ(reference.screens.size(), steps.size() + 1);
+
+  ChildProgram quillon(quillonExecutable(), folder.root(), display());
+  const std::string window = waitForWindowOf(display(), quillon.pid());
+  ASSERT_FALSE(window.empty()) << quillon.standardError();
+  RgbImage shown;
+  ASSERT_TRUE(waitForScreen(display(), window, reference.screens[0], shown))
+      << "start page: " << describeDifference(shown, reference.screens[0]);
+
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    std::vector<std::string> keys = splitKeys(steps[i].keys);
+    if (steps[i].expected == 0) {
+      keys.push_back(keyStringFromCode(kMarkerCode));
+    }
+    ASSERT_TRUE(pressRealKeys(display(), window, keys)) << steps[i].keys;
+    const RgbImage& expected = reference.screens[i + 1];
+    ASSERT_TRUE(waitForScreen(display(), window, expected, shown))
+        << steps[i].keys << ": " << describeDifference(shown, expected);
+    if (steps[i].checkGeometry) {
+      const WindowInfo info = windowInfo(display(), window);
+      EXPECT_TRUE(info.viewable) << steps[i].keys;
+      EXPECT_EQ(info.width, 320) << steps[i].keys;
+      EXPECT_EQ(info.height, 200) << steps[i].keys;
+    }
+  }
+
+  // Escape closes the window before xdotool sends the key's release, so
+  // xdotool's own status says nothing here.
+  pressRealKeys(display(), window, {"Escape"});
   int exitStatus = -1;
   ASSERT_TRUE(quillon.waitForExit(10s, exitStatus));
   EXPECT_EQ(exitStatus, 0);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "display/key_queue.h"
+#include "display/sdl/sdl_x11_keyboard.h"
 
 namespace quillon {
 namespace {
@@ -20,6 +22,7 @@ struct PressCase {
   std::vector<int32_t> codes;
   WindowRequest request = WindowRequest::None;
   bool repeat = false;
+  std::optional<KeyLayoutCharacters> layout = std::nullopt;
 };
 
 constexpr uint16_t kNone = KMOD_NONE;
@@ -35,7 +38,7 @@ class KeyPressOutcomeTest : public ::testing::TestWithParam<PressCase> {};
 
 TEST_P(KeyPressOutcomeTest, QueuesTheCodesOfAWindowsKeyboard) {
   const PressCase& c = GetParam();
-  const KeyPress press{c.scancode, c.keycode, c.modifiers, c.repeat, c.text};
+  const KeyPress press{c.scancode, c.keycode, c.modifiers, c.repeat, c.text, c.layout};
   const KeyPressOutcome outcome = keyPressOutcome(press);
   EXPECT_EQ(outcome.codes, c.codes);
   EXPECT_EQ(outcome.request, c.request);
@@ -154,6 +157,121 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"AltGrWithoutText", SDL_SCANCODE_A, SDLK_a, KMOD_MODE, "", {}}),
     caseName);
 
+// A press with what the X keyboard layout gives its key: base character,
+// AltGr character (0 where the key has none) and whether AltGr is held.
+PressCase withLayout(PressCase c, KeyLayoutCharacters layout) {
+  c.layout = layout;
+  return c;
+}
+
+constexpr uint16_t kRightAltShift = KMOD_RALT | KMOD_LSHIFT;
+constexpr uint16_t kCtrlAlt = KMOD_LCTRL | KMOD_LALT;
+constexpr uint16_t kCtrlWithNumLock = KMOD_LCTRL | KMOD_NUM;
+
+// On a US layout right Alt is Alt, so with Shift it is a system key however
+// the text differs from the key's own character; Ctrl+Alt acts as AltGr, and
+// keys without an AltGr character type nothing with it; Ctrl with a keypad
+// digit types nothing while Num Lock makes the digit the key's base.
+INSTANTIATE_TEST_SUITE_P(
+    LayoutCharacters, KeyPressOutcomeTest,
+    ::testing::Values(
+        withLayout({"RightAltShiftOne", SDL_SCANCODE_1, SDLK_1, kRightAltShift, "!", {}},
+                   {U'1', 0, false}),
+        withLayout({"RightAltShiftSlash", SDL_SCANCODE_SLASH, SDLK_SLASH, kRightAltShift, "?", {}},
+                   {U'/', 0, false}),
+        withLayout({"CtrlAltOne", SDL_SCANCODE_1, SDLK_1, kCtrlAlt, "1", {}}, {U'1', 0, false}),
+        withLayout({"CtrlAltComma", SDL_SCANCODE_COMMA, SDLK_COMMA, kCtrlAlt, ",", {}},
+                   {U',', 0, false}),
+        withLayout({"CtrlAltShiftOne", SDL_SCANCODE_1, SDLK_1, kCtrlAlt | KMOD_LSHIFT, "!", {}},
+                   {U'1', 0, false}),
+        withLayout({"CtrlAltQTypesTheAltGrCharacter", SDL_SCANCODE_Q, SDLK_q, kCtrlAlt, "q", {64}},
+                   {U'q', U'@', false}),
+        withLayout({"AltGrQ", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, "@", {64}}, {U'q', U'@', true}),
+        // AltGr held on a key without an AltGr character: X types the plain one.
+        withLayout({"AltGrOnAKeyWithoutAltGrCharacter", SDL_SCANCODE_A, SDLK_a, KMOD_RALT, "a", {}},
+                   {U'a', 0, true}),
+        // The key's own letter in the other case keeps the Alt column's code.
+        withLayout({"AltGrCharacterIsTheBaseInOtherCase",
+                    SDL_SCANCODE_A,
+                    SDLK_a,
+                    KMOD_RALT,
+                    "A",
+                    {x(30), 65}},
+                   {U'a', U'A', true}),
+        withLayout(
+            {"AltGrAltFourIsTheCloseKey", SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT, "", {kCloseKeyCode}},
+            {0, 0, true}),
+        withLayout(
+            {"CtrlKeypadZeroWithNumLock", SDL_SCANCODE_KP_0, SDLK_KP_0, kCtrlWithNumLock, "0", {}},
+            {U'0', 0, false}),
+        withLayout({"CtrlKeypadPointWithNumLock",
+                    SDL_SCANCODE_KP_PERIOD,
+                    SDLK_KP_PERIOD,
+                    kCtrlWithNumLock,
+                    ".",
+                    {}},
+                   {U'.', 0, false}),
+        withLayout(
+            {"CtrlKeypadZeroWithoutNumLock", SDL_SCANCODE_KP_0, SDLK_KP_0, kCtrl, "", {x(146)}},
+            {0, 0, false}),
+        withLayout({"KeypadZeroWithNumLock", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, "0", {48}},
+                   {U'0', 0, false})),
+    caseName);
+
+// Without the layout the keycode and the text stand in; a right Alt press
+// with Shift can't be told from AltGr then, and counts as Alt.
+INSTANTIATE_TEST_SUITE_P(
+    WithoutLayout, KeyPressOutcomeTest,
+    ::testing::Values(
+        PressCase{"RightAltShiftOne", SDL_SCANCODE_1, SDLK_1, kRightAltShift, "!", {}},
+        PressCase{"CtrlAltOne", SDL_SCANCODE_1, SDLK_1, kCtrlAlt, "1", {}},
+        PressCase{"CtrlAltShiftOne", SDL_SCANCODE_1, SDLK_1, kCtrlAlt | KMOD_LSHIFT, "!", {}},
+        PressCase{
+            "CtrlKeypadZeroWithNumLock", SDL_SCANCODE_KP_0, SDLK_KP_0, kCtrlWithNumLock, "0", {}},
+        PressCase{
+            "CtrlKeypadNineWithNumLock", SDL_SCANCODE_KP_9, SDLK_KP_9, kCtrlWithNumLock, "9", {}},
+        PressCase{
+            "CtrlKeypadZeroWithoutNumLock", SDL_SCANCODE_KP_0, SDLK_KP_0, kCtrl, "", {x(146)}},
+        PressCase{
+            "CtrlKeypadHomeWithoutNumLock", SDL_SCANCODE_KP_7, SDLK_KP_7, kCtrl, "", {x(119)}}),
+    caseName);
+
+TEST(X11LookupStates, AskTheLayoutWithoutCtrlAndAlt) {
+  constexpr unsigned int kShiftBit = 1u << 0;
+  constexpr unsigned int kLockBit = 1u << 1;
+  constexpr unsigned int kControlBit = 1u << 2;
+  constexpr unsigned int kMod1Bit = 1u << 3;  // Alt
+  constexpr unsigned int kNumLockBit = 1u << 4;
+  constexpr unsigned int kLevelThreeBit = 1u << 7;
+  constexpr unsigned int kSecondGroup = 1u << 13;
+  struct Case {
+    const char* name;
+    unsigned int eventState;
+    unsigned int levelThreeMask;
+    X11LookupStates expected;
+  };
+  const Case cases[] = {
+      {"NoModifier", 0, kLevelThreeBit, {0, kLevelThreeBit, false}},
+      {"ShiftCtrlAltKeepOnlyShift",
+       kShiftBit | kControlBit | kMod1Bit,
+       kLevelThreeBit,
+       {0, kShiftBit | kLevelThreeBit, false}},
+      {"NumLockCountsForTheBase",
+       kNumLockBit | kControlBit,
+       kLevelThreeBit,
+       {kNumLockBit, kNumLockBit | kLevelThreeBit, false}},
+      {"GroupCapsLockAndAltGrHeld",
+       kSecondGroup | kLockBit | kLevelThreeBit,
+       kLevelThreeBit,
+       {kSecondGroup, kSecondGroup | kLockBit | kLevelThreeBit, true}},
+      // A layout without a third level: that modifier bit is something else.
+      {"NoThirdLevel", kLevelThreeBit | kShiftBit, 0, {0, kShiftBit, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(x11LookupStates(c.eventState, kNumLockBit, c.levelThreeMask), c.expected) << c.name;
+  }
+}
+
 TEST(TextEventCodes, ConvertsTextThroughCodePage437) {
   struct Case {
     const char* text;
@@ -237,6 +355,14 @@ TEST(BaseCharacter, IsTheKeycodesCharacterOrNothing) {
   EXPECT_EQ(baseCharacter(SDLK_UP), 0u);
   EXPECT_EQ(baseCharacter(SDLK_KP_8), 0u);
   EXPECT_EQ(baseCharacter(SDLK_UNKNOWN), 0u);
+  // Num Lock makes the keypad's digits and point the keys' characters.
+  EXPECT_EQ(baseCharacter(SDLK_KP_0, true), U'0');
+  EXPECT_EQ(baseCharacter(SDLK_KP_1, true), U'1');
+  EXPECT_EQ(baseCharacter(SDLK_KP_9, true), U'9');
+  EXPECT_EQ(baseCharacter(SDLK_KP_PERIOD, true), U'.');
+  EXPECT_EQ(baseCharacter(SDLK_KP_PERIOD, false), 0u);
+  EXPECT_EQ(baseCharacter(SDLK_KP_ENTER, true), 0u);
+  EXPECT_EQ(baseCharacter(SDLK_a, true), U'a');
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,8 +18,8 @@
 #include "display/key_queue.h"
 #include "display/png_image.h"
 #include "display/sdl/sdl_front_end.h"
-#include "display/sdl/sdl_layout.h"
 #include "display/window_title.h"
+#include "support/story_harness.h"
 #include "window/xvfb_session.h"
 
 namespace quillon {
@@ -42,32 +43,6 @@ void drawTestPattern() {
   setPixel(0, 199, 12);
   setPixel(319, 199, 10);
   copyPage(1, 0);
-}
-
-// The window as the user sees it: the image scaled by a whole factor and
-// centred, black around it.
-bool showsImageScaled(const RgbImage& capture, const RgbImage& image) {
-  const ScreenRect placed =
-      integerScaledRect(image.width, image.height, capture.width, capture.height);
-  const int32_t factor = placed.w / image.width;
-  for (int32_t y = 0; y < capture.height; ++y) {
-    for (int32_t x = 0; x < capture.width; ++x) {
-      const int32_t ix = x - placed.x;
-      const int32_t iy = y - placed.y;
-      const bool inside = ix >= 0 && iy >= 0 && ix < placed.w && iy < placed.h;
-      const auto at = [](const RgbImage& picture, int32_t px, int32_t py) {
-        return static_cast<std::size_t>(py * picture.width + px) * 3;
-      };
-      for (std::size_t channel = 0; channel < 3; ++channel) {
-        const uint8_t expected =
-            inside ? image.rgb[at(image, ix / factor, iy / factor) + channel] : 0;
-        if (capture.rgb[at(capture, x, y) + channel] != expected) {
-          return false;
-        }
-      }
-    }
-  }
-  return true;
 }
 
 class SdlWindowUnderXvfb : public ::testing::Test {
@@ -137,10 +112,45 @@ class SdlWindowUnderXvfb : public ::testing::Test {
     return received;
   }
 
+  // The key strings real key events (XTEST) give, up to the marker key.
+  std::vector<std::string> keyStringsOfRealKeys(std::vector<std::string> keys) {
+    keys.push_back(kMarkerKey);
+    if (!pressRealKeys(display(), window_, keys)) {
+      return {"(xdotool failed)"};
+    }
+    return keyStringsBeforeMarker();
+  }
+
   static std::unique_ptr<XvfbServer> server_;
   std::unique_ptr<SdlFrontEnd> frontEnd_;
   std::string window_;
 };
+
+// Runs `undo` when the test ends, however it ends.
+class AtExit {
+ public:
+  explicit AtExit(std::function<void()> undo) : undo_(std::move(undo)) {}
+  ~AtExit() { undo_(); }
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+
+ private:
+  std::function<void()> undo_;
+};
+
+// The keys of the digit row and the punctuation keys of a US keyboard, as
+// xdotool names them.
+const char* const kDigitAndPunctuationKeys[] = {
+    "1",         "2",          "3",           "4",
+    "5",         "6",          "7",           "8",
+    "9",         "0",          "minus",       "equal",
+    "grave",     "backslash",  "bracketleft", "bracketright",
+    "semicolon", "apostrophe", "comma",       "period",
+    "slash"};
+// Keypad keys as they are without Num Lock: 0 to 9 and the point.
+const char* const kKeypadKeys[] = {"KP_Insert", "KP_End",   "KP_Down",  "KP_Next",
+                                   "KP_Left",   "KP_Begin", "KP_Right", "KP_Home",
+                                   "KP_Up",     "KP_Prior", "KP_Delete"};
 
 std::unique_ptr<XvfbServer> SdlWindowUnderXvfb::server_;
 
@@ -271,6 +281,79 @@ TEST_F(SdlWindowUnderXvfb, KeyEventsGiveTheKeyStringsOfAWindowsKeyboard) {
   EXPECT_TRUE(windowInfo(display(), window_).viewable);
 }
 
+// On this US layout right Alt is an Alt key: with Shift the text X makes is
+// the shifted character, not an AltGr one, and the press is a system key.
+// Ctrl+Alt acts as AltGr, and no key of the layout has an AltGr character.
+TEST_F(SdlWindowUnderXvfb, RealAltCombinationsTypeWhatAWindowsKeyboardTypes) {
+  openWith({kSdlBackEndOrder.begin(), kSdlBackEndOrder.end()});
+  for (const char* key : kDigitAndPunctuationKeys) {
+    const std::string rightAltShift = std::string("Alt_R+shift+") + key;
+    EXPECT_EQ(keyStringsOfRealKeys({rightAltShift}), std::vector<std::string>{}) << rightAltShift;
+    const std::string ctrlAlt = std::string("ctrl+alt+") + key;
+    EXPECT_EQ(keyStringsOfRealKeys({ctrlAlt}), std::vector<std::string>{}) << ctrlAlt;
+    const std::string ctrlAltShift = std::string("ctrl+alt+shift+") + key;
+    EXPECT_EQ(keyStringsOfRealKeys({ctrlAltShift}), std::vector<std::string>{}) << ctrlAltShift;
+  }
+  // What stays: Shift alone types, right Alt with a letter gives nothing, and
+  // keys without a character keep their Ctrl+Alt codes. (The server keeps
+  // Ctrl+Alt with a function key for itself: it switches consoles.)
+  EXPECT_EQ(keyStringsOfRealKeys({"shift+1", "Alt_R+a", "ctrl+alt+Up", "ctrl+alt+End"}),
+            (std::vector<std::string>{"!", "\xFF\x98", "\xFF\x9f"}));
+}
+
+// With Num Lock on, a keypad key's base character is its digit, which Ctrl
+// types nothing with; with Num Lock off the keys are cursor keys.
+TEST_F(SdlWindowUnderXvfb, RealCtrlKeypadKeysFollowNumLock) {
+  openWith({kSdlBackEndOrder.begin(), kSdlBackEndOrder.end()});
+  EXPECT_EQ(keyStringsOfRealKeys({"ctrl+KP_Insert", "ctrl+KP_Home", "ctrl+KP_Delete"}),
+            (std::vector<std::string>{"\xFF\x92", "\xFF\x77", "\xFF\x93"}));
+  ASSERT_TRUE(pressRealKeys(display(), window_, {"Num_Lock"}));
+  AtExit numLockOff([this] { keyStringsOfRealKeys({"Num_Lock"}); });
+  EXPECT_EQ(keyStringsOfRealKeys({"KP_Insert", "KP_Delete", "KP_Prior"}),
+            (std::vector<std::string>{"0", ".", "9"}));
+  for (const char* key : kKeypadKeys) {
+    const std::string ctrlKey = std::string("ctrl+") + key;
+    EXPECT_EQ(keyStringsOfRealKeys({ctrlKey}), std::vector<std::string>{}) << ctrlKey;
+  }
+}
+
+// A layout with a third level (German): AltGr and Ctrl+Alt type its
+// characters, Alt alone stays a system key.
+TEST_F(SdlWindowUnderXvfb, RealAltGrTypesTheLayoutsThirdLevel) {
+  if (!programsAvailable({"setxkbmap"})) {
+    GTEST_SKIP() << "setxkbmap is not installed";
+  }
+  openWith({kSdlBackEndOrder.begin(), kSdlBackEndOrder.end()});
+  ASSERT_EQ(runOnDisplay(display(), {"setxkbmap", "de"}).exitStatus, 0);
+  // The layout goes back for the other tests, and the window has seen the
+  // change before it closes.
+  AtExit usLayoutAgain([this] {
+    runOnDisplay(display(), {"setxkbmap", "us"});
+    keyStringsOfRealKeys({});
+  });
+  EXPECT_EQ(keyStringsOfRealKeys({"ISO_Level3_Shift+q", "ctrl+alt+q", "ISO_Level3_Shift+7",
+                                  "ctrl+alt+8", "alt+q", "q"}),
+            (std::vector<std::string>{"@", "@", "{", "[", "q"}));
+}
+
+// Nothing stops a resize without a window manager: once xdotool is done, the
+// server has made the window larger, and the window goes back to its size.
+TEST_F(SdlWindowUnderXvfb, ResizedWindowGoesBackToItsOwnSize) {
+  openWith({kSdlBackEndOrder.begin(), kSdlBackEndOrder.end()});
+  drawTestPattern();
+  const RgbImage expected = renderPage(0);
+  RgbImage shown;
+  ASSERT_TRUE(waitForScreen(display(), window_, expected, shown));
+  ASSERT_EQ(runOnDisplay(display(), {"xdotool", "windowsize", window_, "640", "400"}).exitStatus,
+            0);
+  EXPECT_TRUE(waitUntil([&] {
+    const WindowInfo info = windowInfo(display(), window_);
+    return info.width == kScreenWidth && info.height == kScreenHeight;
+  }));
+  EXPECT_TRUE(waitForScreen(display(), window_, expected, shown))
+      << describeDifference(shown, expected);
+}
+
 TEST_F(SdlWindowUnderXvfb, CloseRequestQueuesTheCloseKeyAndKeepsTheWindow) {
   openWith({kSdlBackEndOrder.begin(), kSdlBackEndOrder.end()});
   ASSERT_TRUE(sendCloseRequest(display(), window_));
@@ -300,6 +383,113 @@ TEST_F(SdlWindowUnderXvfb, ReopeningTheDisplayShowsANewBlackWindow) {
   black.rgb.assign(static_cast<std::size_t>(kScreenWidth * kScreenHeight * 3), 0);
   EXPECT_TRUE(waitForScreen(display(), reopened, black, shown)) << describeDifference(shown, black);
   EXPECT_EQ(windowInfo(display(), reopened).title, windowTitleFromPath(executablePath()));
+}
+
+// The window under a real window manager (openbox), on a server of its own.
+class SdlWindowUnderWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!xvfbToolsAvailable() || !programsAvailable({"openbox", "xprop"})) {
+      GTEST_SKIP() << "Xvfb, xdotool, xwininfo, ImageMagick's import, openbox or xprop is not "
+                      "installed";
+    }
+    server_ = std::make_unique<XvfbServer>();
+    ASSERT_TRUE(server_->running()) << "Xvfb did not start";
+    windowManager_ = std::make_unique<WindowManager>(display());
+    ASSERT_TRUE(windowManager_->running()) << "openbox did not start: " << windowManager_->log();
+    setenv("DISPLAY", display().c_str(), 1);
+    frontEnd_ = std::make_unique<SdlFrontEnd>();
+    setFrontEnd(frontEnd_.get());
+    ASSERT_EQ(openScreen(kScreenWidth, kScreenHeight, kStoryDepth, kStoryPageCount), 0);
+    setPages(1, 0);
+    window_ = waitForWindowOf(display(), getpid());
+    ASSERT_FALSE(window_.empty()) << "no window appeared";
+    clearKeyQueue();
+    drawTestPattern();
+    expected_ = renderPage(0);
+    RgbImage shown;
+    ASSERT_TRUE(waitForScreen(display(), window_, expected_, shown))
+        << describeDifference(shown, expected_);
+  }
+
+  void TearDown() override {
+    closeDisplay();
+    setFrontEnd(nullptr);
+  }
+
+  const std::string& display() const { return server_->display(); }
+
+  bool inState(const char* state) const {
+    return windowProperty(display(), window_, "_NET_WM_STATE").find(state) != std::string::npos;
+  }
+
+  // Full screen as the window manager grants it: the window covers the
+  // screen, in the full-screen state, showing the image scaled.
+  bool showsFullScreen() const {
+    const WindowInfo info = windowInfo(display(), window_);
+    RgbImage shown;
+    return info.width == kServerWidth && info.height == kServerHeight &&
+           inState("_NET_WM_STATE_FULLSCREEN") && captureWindow(display(), window_, shown) &&
+           showsImageScaled(shown, expected_);
+  }
+
+  // The window of its own size, showing the image pixel for pixel.
+  bool showsWindowed() const {
+    const WindowInfo info = windowInfo(display(), window_);
+    RgbImage shown;
+    return info.viewable && info.width == kScreenWidth && info.height == kScreenHeight &&
+           !inState("_NET_WM_STATE_FULLSCREEN") && captureWindow(display(), window_, shown) &&
+           story_test::sameImage(shown, expected_);
+  }
+
+  static constexpr int32_t kServerWidth = 1024;
+  static constexpr int32_t kServerHeight = 768;
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<WindowManager> windowManager_;
+  std::unique_ptr<SdlFrontEnd> frontEnd_;
+  std::string window_;
+  RgbImage expected_;
+};
+
+// Window managers offer maximising only to windows they may resize; the
+// frame hints keep the button while no size but the window's own fits them.
+TEST_F(SdlWindowUnderWindowManager, FrameOffersMaximisingButNoOtherSize) {
+  const std::string actions = windowProperty(display(), window_, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_NE(actions.find("_NET_WM_ACTION_MAXIMIZE_HORZ"), std::string::npos) << actions;
+  EXPECT_NE(actions.find("_NET_WM_ACTION_MAXIMIZE_VERT"), std::string::npos) << actions;
+  EXPECT_NE(actions.find("_NET_WM_ACTION_FULLSCREEN"), std::string::npos) << actions;
+
+  // The window manager handles requests in order: once the window has moved,
+  // the resize before it has been dealt with.
+  const WindowInfo before = windowInfo(display(), window_);
+  ASSERT_EQ(runOnDisplay(display(), {"xdotool", "windowsize", window_, "640", "400"}).exitStatus,
+            0);
+  ASSERT_EQ(
+      runOnDisplay(display(), {"xdotool", "windowmove", "--sync", window_, "7", "9"}).exitStatus,
+      0);
+  const WindowInfo after = windowInfo(display(), window_);
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.height, before.height);
+  EXPECT_TRUE(showsWindowed());
+}
+
+// The maximise button switches to full screen instead, and Alt+Enter
+// switches back and forth; neither queues a key.
+TEST_F(SdlWindowUnderWindowManager, MaximisingSwitchesToFullScreenAndAltEnterBack) {
+  ASSERT_TRUE(sendMaximiseRequest(display(), window_));
+  EXPECT_TRUE(waitUntil([this] { return showsFullScreen(); }))
+      << windowProperty(display(), window_, "_NET_WM_STATE");
+  EXPECT_FALSE(inState("_NET_WM_STATE_MAXIMIZED"));
+
+  ASSERT_TRUE(pressRealKeys(display(), window_, {"alt+Return"}));
+  EXPECT_TRUE(waitUntil([this] { return showsWindowed(); }))
+      << windowProperty(display(), window_, "_NET_WM_STATE");
+
+  ASSERT_TRUE(pressRealKeys(display(), window_, {"alt+Return"}));
+  EXPECT_TRUE(waitUntil([this] { return showsFullScreen(); }));
+  ASSERT_TRUE(pressRealKeys(display(), window_, {"alt+Return"}));
+  EXPECT_TRUE(waitUntil([this] { return showsWindowed(); }));
+  EXPECT_EQ(pollKey(), "");
 }
 
 }  // namespace

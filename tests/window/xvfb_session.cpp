@@ -8,8 +8,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
+
+#include "display/sdl/sdl_layout.h"
 
 namespace quillon::window_test {
 namespace {
@@ -347,6 +351,114 @@ std::filesystem::path quillonExecutable() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return self.parent_path().parent_path() / "quillon";
+}
+
+bool focusWindow(const std::string& display, const std::string& window) {
+  return runOnDisplay(display, {"xdotool", "windowfocus", "--sync", window}).exitStatus == 0;
+}
+
+bool pressRealKeys(const std::string& display, const std::string& window,
+                   const std::vector<std::string>& chords) {
+  return focusWindow(display, window) && pressKeyChords(display, chords);
+}
+
+std::string windowProperty(const std::string& display, const std::string& window,
+                           const std::string& name) {
+  std::vector<std::string> argv = {"xprop"};
+  if (window == "root") {
+    argv.push_back("-root");
+  } else {
+    argv.insert(argv.end(), {"-id", window});
+  }
+  argv.push_back(name);
+  // "NAME(TYPE) = value" or "NAME(TYPE): value"; "NAME:  not found." when unset.
+  const CommandResult result = runOnDisplay(display, argv);
+  const auto typeEnd = result.output.find(')');
+  if (result.exitStatus != 0 || typeEnd == std::string::npos) {
+    return {};
+  }
+  const auto valueStart = result.output.find_first_not_of(":= ", typeEnd + 1);
+  std::string value = valueStart == std::string::npos ? "" : result.output.substr(valueStart);
+  while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) {
+    value.pop_back();
+  }
+  return value;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeLimit) {
+  const auto deadline = Clock::now() + timeLimit;
+  while (!condition()) {
+    if (Clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return true;
+}
+
+bool showsImageScaled(const RgbImage& capture, const RgbImage& image) {
+  const ScreenRect placed =
+      integerScaledRect(image.width, image.height, capture.width, capture.height);
+  const int32_t factor = placed.w / image.width;
+  const auto at = [](const RgbImage& picture, int32_t px, int32_t py) {
+    return static_cast<std::size_t>(py * picture.width + px) * 3;
+  };
+  for (int32_t y = 0; y < capture.height; ++y) {
+    for (int32_t x = 0; x < capture.width; ++x) {
+      const int32_t ix = x - placed.x;
+      const int32_t iy = y - placed.y;
+      const bool inside = ix >= 0 && iy >= 0 && ix < placed.w && iy < placed.h;
+      for (std::size_t channel = 0; channel < 3; ++channel) {
+        const uint8_t expected =
+            inside ? image.rgb[at(image, ix / factor, iy / factor) + channel] : 0;
+        if (capture.rgb[at(capture, x, y) + channel] != expected) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+WindowManager::WindowManager(const std::string& display)
+    : home_(uniqueTemporaryFile("quillon-window-manager", "")) {
+  std::error_code ignored;
+  std::filesystem::create_directories(home_, ignored);
+  pid_ = fork();
+  if (pid_ == 0) {
+    redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+    redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
+    redirect(STDERR_FILENO, (home_ / "openbox.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+    setenv("XDG_CACHE_HOME", home_.c_str(), 1);
+    execute({"openbox", "--sm-disable"});
+  }
+  // An EWMH window manager names its check window on the root window once
+  // it manages the screen.
+  bool ended = false;
+  waitUntil([this, &display, &ended] {
+    ended = pid_ <= 0 || waitpid(pid_, nullptr, WNOHANG) != 0;
+    running_ = !ended && !windowProperty(display, "root", "_NET_SUPPORTING_WM_CHECK").empty();
+    return ended || running_;
+  });
+  if (ended) {
+    pid_ = -1;
+  }
+}
+
+std::string WindowManager::log() const {
+  std::ifstream file(home_ / "openbox.log", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    reapChild(pid_, Clock::now() + std::chrono::seconds(5));
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(home_, ignored);
 }
 
 }  // namespace quillon::window_test

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,5 +109,57 @@ class ChildProgram {
 
 // The quillon executable of this build (beside the tests folder).
 std::filesystem::path quillonExecutable();
+
+// Gives the window the input focus, where real key events go.
+bool focusWindow(const std::string& display, const std::string& window);
+
+// Real key events through XTEST, in the server's own modifier and lock
+// state: the keys of each chord ("Alt_R+shift+1"; ctrl, alt and shift name
+// the left keys) go down in order and up in reverse. Keys are named by the
+// keysym of their first level. Unlike xdotool, which presses the first key
+// of a modifier's group along with any modifier key (left Alt with right
+// Alt), it presses exactly the keys named.
+bool pressKeyChords(const std::string& display, const std::vector<std::string>& chords);
+// pressKeyChords after focusWindow.
+bool pressRealKeys(const std::string& display, const std::string& window,
+                   const std::vector<std::string>& chords);
+
+// Asks the window manager to maximise the window, as the frame's maximise
+// button does.
+bool sendMaximiseRequest(const std::string& display, const std::string& window);
+
+// A property's value as xprop prints it after its name and type; empty when
+// the property is not set. `window` "root" reads the root window's.
+std::string windowProperty(const std::string& display, const std::string& window,
+                           const std::string& name);
+
+// Asks about every 100 ms until `condition` holds; false when it did not
+// within `timeLimit`.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeLimit = std::chrono::seconds(10));
+
+// The window as the user sees it in full screen: the image scaled by a whole
+// factor and centred, black around it.
+bool showsImageScaled(const RgbImage& capture, const RgbImage& image);
+
+// Openbox, a light EWMH window manager, managing the display's windows; its
+// settings and cache go to a temporary folder. Stopped by the destructor.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  // True once it has announced itself on the root window.
+  bool running() const { return running_; }
+  // What it wrote to standard error.
+  std::string log() const;
+
+ private:
+  pid_t pid_ = -1;
+  bool running_ = false;
+  std::filesystem::path home_;
+};
 
 }  // namespace quillon::window_test

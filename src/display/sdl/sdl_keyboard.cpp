@@ -95,6 +95,37 @@ char32_t decodeOne(std::string_view utf8, std::size_t& pos) {
   return value;
 }
 
+// The character of a keypad digit or point key while Num Lock is on.
+char32_t keypadCharacter(SDL_Keycode keycode) {
+  if (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_9) {
+    return U'1' + static_cast<char32_t>(keycode - SDLK_KP_1);
+  }
+  if (keycode == SDLK_KP_0) {
+    return U'0';
+  }
+  return keycode == SDLK_KP_PERIOD ? U'.' : 0;
+}
+
+// Without the platform's layout the keycode names the base character, and a
+// right Alt press typing something other than the key's own character is
+// taken for AltGr (SDL reports AltGr as right Alt on many X11 layouts). With
+// Shift held that character may be just Shift's doing, so the press counts as
+// Alt.
+KeyLayoutCharacters guessedLayout(const KeyPress& press, const std::vector<char32_t>& text) {
+  const uint16_t mod = press.modifiers;
+  KeyLayoutCharacters layout;
+  layout.base = baseCharacter(press.keycode, (mod & KMOD_NUM) != 0);
+  const bool rightAltAlone =
+      (mod & KMOD_RALT) != 0 && (mod & (KMOD_LALT | KMOD_CTRL | KMOD_SHIFT)) == 0;
+  const bool typesAnotherCharacter =
+      !text.empty() && text.front() != layout.base && text.front() != swapLetterCase(layout.base);
+  layout.altGrHeld = (mod & KMOD_MODE) != 0 || (rightAltAlone && typesAnotherCharacter);
+  if (layout.altGrHeld && typesAnotherCharacter) {
+    layout.altGr = text.front();
+  }
+  return layout;
+}
+
 }  // namespace
 
 std::vector<char32_t> decodeUtf8(std::string_view utf8) {
@@ -106,7 +137,12 @@ std::vector<char32_t> decodeUtf8(std::string_view utf8) {
   return result;
 }
 
-char32_t baseCharacter(SDL_Keycode keycode) {
+char32_t baseCharacter(SDL_Keycode keycode, bool numLock) {
+  if (numLock) {
+    if (const char32_t c = keypadCharacter(keycode); c != 0) {
+      return c;
+    }
+  }
   // Keycodes with the scan code mask name keys without a character; Delete's
   // keycode is 127 but the key types nothing.
   if (keycode <= 0 || (keycode & SDLK_SCANCODE_MASK) != 0 || keycode == SDLK_DELETE) {
@@ -159,18 +195,10 @@ KeyPressOutcome keyPressOutcome(const KeyPress& press) {
   const uint16_t mod = press.modifiers;
   const bool shift = (mod & KMOD_SHIFT) != 0;
   const bool ctrl = (mod & KMOD_CTRL) != 0;
-  const bool leftAlt = (mod & KMOD_LALT) != 0;
-  const bool rightAlt = (mod & KMOD_RALT) != 0;
-  const char32_t base = baseCharacter(press.keycode);
   const std::vector<char32_t> text = decodeUtf8(press.text);
-
-  // SDL reports AltGr as right Alt on many X11 layouts. A right Alt press that
-  // types something other than the key's own letter is taken as AltGr, which
-  // a Windows keyboard delivers as Ctrl+Alt.
-  const bool altGr =
-      (mod & KMOD_MODE) != 0 || (rightAlt && !leftAlt && !ctrl && !text.empty() &&
-                                 text.front() != base && text.front() != swapLetterCase(base));
-  const bool alt = (leftAlt || rightAlt) && !altGr;
+  const KeyLayoutCharacters layout =
+      press.layout.has_value() ? *press.layout : guessedLayout(press, text);
+  const bool alt = (mod & KMOD_ALT) != 0 && !layout.altGrHeld;
 
   // F10 and system keys (Alt without Ctrl) deliver nothing, not even the text
   // SDL may have produced for them.
@@ -187,8 +215,15 @@ KeyPressOutcome keyPressOutcome(const KeyPress& press) {
     return outcome;
   }
 
+  // A Windows keyboard sends AltGr as Ctrl+Alt, and takes Ctrl+Alt for AltGr.
+  const bool ctrlAlt = layout.altGrHeld || (ctrl && alt);
   std::vector<char32_t> characters;
-  if (ctrl && !alt && !altGr) {
+  if (ctrlAlt) {
+    // The key's AltGr character or nothing, whatever text the platform made.
+    if (layout.altGr != 0) {
+      characters.push_back(layout.altGr);
+    }
+  } else if (ctrl) {
     // Ctrl combinations type control characters or nothing, whatever text the
     // platform made of them.
     if (const char32_t c = controlCharacter(press.keycode, shift, true); c != 0) {
@@ -196,17 +231,15 @@ KeyPressOutcome keyPressOutcome(const KeyPress& press) {
     }
   } else if (!text.empty()) {
     characters = text;
-  } else if (!alt && !altGr) {
-    if (const char32_t c = controlCharacter(press.keycode, shift, false); c != 0) {
-      characters.push_back(c);
-    }
+  } else if (const char32_t c = controlCharacter(press.keycode, shift, false); c != 0) {
+    characters.push_back(c);
   }
 
   const PcScanCode scan = pcScanCodeFromSdl(press.scancode);
-  const KeyModifiers modifiers{shift, ctrl || altGr, alt || altGr};
+  const KeyModifiers modifiers{shift, ctrl || ctrlAlt, ctrlAlt};
   const uint32_t produced = characters.empty() ? 0u : toCodePage(characters.front());
   const int32_t code =
-      translateKeyDown(scan.code, scan.extended, modifiers, produced, toCodePage(base));
+      translateKeyDown(scan.code, scan.extended, modifiers, produced, toCodePage(layout.base));
   if (code > 255) {
     outcome.codes.push_back(code);
   }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,21 @@ struct PcScanCode {
 
 PcScanCode pcScanCodeFromSdl(SDL_Scancode scancode);
 
+// What the keyboard layout itself gives the pressed key, where the platform
+// can tell (X11). Windows keyboards type a key's AltGr character with AltGr or
+// with Ctrl+Alt, and nothing with either when the key has none.
+struct KeyLayoutCharacters {
+  // Without modifiers; Num Lock counts, so a keypad digit key's base is its
+  // digit while Num Lock is on.
+  char32_t base = 0;
+  // With AltGr and the Shift state held; 0 when the key has no such character
+  // (or only a dead key there).
+  char32_t altGr = 0;
+  // The layout's AltGr is held, whichever key and modifier the layout uses.
+  bool altGrHeld = false;
+  bool operator==(const KeyLayoutCharacters&) const = default;
+};
+
 // One SDL key-down, with the text SDL delivered for it (the SDL_TEXTINPUT
 // that follows the key-down directly; empty if none).
 struct KeyPress {
@@ -27,6 +43,8 @@ struct KeyPress {
   uint16_t modifiers = KMOD_NONE;
   bool repeat = false;
   std::string_view text;
+  // From the platform's layout; without it the keycode and the text stand in.
+  std::optional<KeyLayoutCharacters> layout;
 };
 
 // What a press asks of the window besides key codes.
@@ -50,8 +68,9 @@ std::vector<int32_t> textEventCodes(std::string_view utf8, uint16_t modifiers);
 std::vector<char32_t> decodeUtf8(std::string_view utf8);
 
 // The character the layout gives the key without modifiers, as an SDL keycode
-// names it; 0 for keys without one.
-char32_t baseCharacter(SDL_Keycode keycode);
+// names it; 0 for keys without one. With Num Lock on, a keypad digit or point
+// key's character.
+char32_t baseCharacter(SDL_Keycode keycode, bool numLock = false);
 
 // The character a Windows keyboard produces for a key that SDL delivers no
 // text for: Escape, Tab, Backspace, Enter and the Ctrl combinations.

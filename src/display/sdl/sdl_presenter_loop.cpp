@@ -12,6 +12,7 @@
 #include "display/sdl/sdl_close_request.h"
 #include "display/sdl/sdl_keyboard.h"
 #include "display/sdl/sdl_presenter_wait.h"
+#include "display/sdl/sdl_x11_keyboard.h"
 
 namespace quillon {
 namespace {
@@ -32,7 +33,7 @@ void wakeThroughPipe(void* pipe) { static_cast<const WakeUpPipe*>(pipe)->signal(
 
 class PresenterLoop {
  public:
-  explicit PresenterLoop(SdlWindow& window) : window_(window) {}
+  explicit PresenterLoop(SdlWindow& window) : window_(window) { enableX11SystemEvents(); }
 
   void run(const std::atomic<bool>& running, WakeUpPipe& wakeUp) {
     PresenterWait wait(SDL_GetWindowFromID(window_.id()), wakeUp);
@@ -84,6 +85,10 @@ class PresenterLoop {
       case SDL_TEXTINPUT:
         queueCodes(textEventCodes(event.text.text, static_cast<uint16_t>(SDL_GetModState())));
         break;
+      case SDL_SYSWMEVENT:
+        // An X key press comes right before its key-down.
+        pressLayout_ = x11KeyPressLayout(event.syswm);
+        break;
       case SDL_DISPLAYEVENT:
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -128,9 +133,12 @@ class PresenterLoop {
         restoreRequested_ = true;
         toggleRequested_ = toggleRequested_ || hasFocus_;
         break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sizeChanged_ = true;
+        presenter_.markAllChanged();
+        break;
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         presenter_.markAllChanged();
         break;
@@ -148,8 +156,13 @@ class PresenterLoop {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
       text = next.text.text;
     }
-    const KeyPress press{key.keysym.scancode, key.keysym.sym, key.keysym.mod, key.repeat != 0,
-                         text};
+    const KeyPress press{.scancode = key.keysym.scancode,
+                         .keycode = key.keysym.sym,
+                         .modifiers = key.keysym.mod,
+                         .repeat = key.repeat != 0,
+                         .text = text,
+                         .layout = pressLayout_};
+    pressLayout_.reset();
     const KeyPressOutcome outcome = keyPressOutcome(press);
     queueCodes(outcome.codes);
     switch (outcome.request) {
@@ -206,8 +219,13 @@ class PresenterLoop {
     }
     if (toggleRequested_) {
       toggleRequested_ = false;
+      sizeChanged_ = false;
       window_.toggleFullScreen();
       presenter_.markAllChanged();
+    }
+    if (sizeChanged_) {
+      sizeChanged_ = false;
+      window_.keepOwnSize();
     }
     return any;
   }
@@ -221,6 +239,8 @@ class PresenterLoop {
   bool minimised_ = false;
   bool toggleRequested_ = false;
   bool restoreRequested_ = false;
+  bool sizeChanged_ = false;
+  std::optional<KeyLayoutCharacters> pressLayout_;
 };
 
 }  // namespace

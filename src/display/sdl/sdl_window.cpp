@@ -4,11 +4,16 @@
 
 #include "display/sdl/sdl_icon.h"
 #include "display/sdl/sdl_layout.h"
+#include "display/sdl/sdl_x11_window.h"
 
 namespace quillon {
 namespace {
 
 constexpr int kBytesPerPixel = 4;
+// How long a window manager may take to carry out a presentation switch, and
+// how often the server is asked meanwhile.
+constexpr Uint64 kWindowManagerPatienceMs = 2000;
+constexpr Uint32 kServerPollMs = 5;
 
 Uint32 fullScreenFlags(bool fullScreen) {
   return fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u;
@@ -47,14 +52,23 @@ bool SdlWindow::open(const std::string& title, int32_t width, int32_t height, Sd
   height_ = height;
   fullScreen_ = fullScreen;
   const int display = displayUnderPointer();
+  // On X11 the frame hints keep the size (see setOneSizeFrameHints); a window
+  // SDL holds to one size would lose its maximise button.
+  const bool x11 = usingX11();
+  const Uint32 flags = SDL_WINDOW_HIDDEN | fullScreenFlags(fullScreen) |
+                       (x11 ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
   window_ = SDL_CreateWindow(title.c_str(), centredOnDisplay(display), centredOnDisplay(display),
-                             width, height, SDL_WINDOW_HIDDEN | fullScreenFlags(fullScreen));
+                             width, height, flags);
   if (window_ == nullptr || !createPresentation()) {
     close();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, width, height);
-  SDL_SetWindowMaximumSize(window_, width, height);
+  if (x11) {
+    setOneSizeFrameHints(window_, width, height);
+  } else {
+    SDL_SetWindowMaximumSize(window_, width, height);
+  }
   // After the renderer, which may have re-created the window.
   if (SDL_Surface* icon = createWindowIcon(); icon != nullptr) {
     SDL_SetWindowIcon(window_, icon);
@@ -180,20 +194,67 @@ bool SdlWindow::toggleFullScreen() {
     return false;
   }
   const bool wanted = !fullScreen_;
-  if (SDL_SetWindowFullscreen(window_, fullScreenFlags(wanted)) != 0) {
-    SDL_SetWindowFullscreen(window_, fullScreenFlags(fullScreen_));
+  // Without a window manager to carry it out, SDL would take a full-screen
+  // request as granted while the window keeps its size, and the image would
+  // be drawn for a screen the window does not cover.
+  if (wanted && !windowManagerOffersFullScreen(window_)) {
+    return false;
+  }
+  if (!switchPresentation(wanted)) {
+    switchPresentation(fullScreen_);
     return false;
   }
   fullScreen_ = wanted;
-  if (!wanted) {
+  return true;
+}
+
+bool SdlWindow::switchPresentation(bool fullScreen) {
+  if (SDL_SetWindowFullscreen(window_, fullScreenFlags(fullScreen)) != 0) {
+    return false;
+  }
+  if (!fullScreen) {
     SDL_SetWindowSize(window_, width_, height_);
   }
-  return true;
+  return serverSizeSettles();
+}
+
+// SDL counts a switch as made once it has asked for it, and from then on
+// draws for the size it asked for. The switch stands once the server's window
+// has that size; a window manager that refuses it or never answers leaves
+// the window as it was.
+bool SdlWindow::serverSizeSettles() {
+  WindowSize drawnFor;
+  SDL_GetWindowSize(window_, &drawnFor.width, &drawnFor.height);
+  const Uint64 deadline = SDL_GetTicks64() + kWindowManagerPatienceMs;
+  for (;;) {
+    const std::optional<WindowSize> real = serverClientSize(window_);
+    if (!real.has_value() || *real == drawnFor) {
+      return true;
+    }
+    if (SDL_GetTicks64() >= deadline) {
+      return false;
+    }
+    SDL_Delay(kServerPollMs);
+  }
 }
 
 void SdlWindow::restore() {
   if (window_ != nullptr) {
     SDL_RestoreWindow(window_);
+  }
+}
+
+void SdlWindow::keepOwnSize() {
+  constexpr Uint32 kSizedByWindowManager = SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+  if (window_ == nullptr || fullScreen_ ||
+      (SDL_GetWindowFlags(window_) & kSizedByWindowManager) != 0) {
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width != width_ || height != height_) {
+    SDL_SetWindowSize(window_, width_, height_);
   }
 }
 

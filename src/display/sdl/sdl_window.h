@@ -42,12 +42,16 @@ class SdlWindow {
   bool toggleFullScreen();
   // Puts a maximised window back to its own size.
   void restore();
+  // Puts a window that was resized anyway back to its own size.
+  void keepOwnSize();
 
   bool fullScreen() const { return fullScreen_; }
   Uint32 id() const { return window_ == nullptr ? 0 : SDL_GetWindowID(window_); }
 
  private:
   bool createPresentation();
+  bool switchPresentation(bool fullScreen);
+  bool serverSizeSettles();
   void presentWithRenderer(const std::vector<uint32_t>& image, RowSpan span);
   void presentWithSurface(const std::vector<uint32_t>& image, RowSpan span);
 

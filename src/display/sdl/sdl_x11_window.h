@@ -1,0 +1,36 @@
+#pragma once
+// What only the X server can tell of an SDL window, and the frame hints SDL
+// has no call for. For windows of other video drivers nothing is done and
+// nothing can be told.
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace quillon {
+
+struct WindowSize {
+  int32_t width = 0;
+  int32_t height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// SDL is showing its windows through X11.
+bool usingX11();
+
+// The client area's size as the server has it once it has handled every
+// request made so far; nothing when the server can't be asked.
+std::optional<WindowSize> serverClientSize(SDL_Window* window);
+
+// False when no window manager that makes windows full screen on request (an
+// EWMH one listing the full-screen state) runs; true when it can't be told.
+bool windowManagerOffersFullScreen(SDL_Window* window);
+
+// Frame hints for a window of one size that still offers a maximise button.
+// Window managers offer maximising only to windows they may resize, so the
+// window is resizable in name, with a minimum and base size of its own size
+// and a resize step larger than any screen, and Motif hints asking for no
+// resize handles.
+void setOneSizeFrameHints(SDL_Window* window, int32_t width, int32_t height);
+
+}  // namespace quillon

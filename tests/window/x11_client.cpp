@@ -1,0 +1,168 @@
+// What the tests ask of the X server directly: the client messages a window
+// manager or pager sends, and key events through XTEST. Xlib is loaded at run
+// time, so the tests need no X development files to link.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "window/xvfb_session.h"
+
+// Last: Xlib defines macros (None, Status, Bool) that would clash above.
+#include <X11/Xlib.h>
+
+namespace quillon::window_test {
+namespace {
+
+// The Xlib and XTEST calls used here, and a connection to the display.
+class XConnection {
+ public:
+  explicit XConnection(const std::string& display) {
+    xlib_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    xtest_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (xlib_ == nullptr) {
+      return;
+    }
+    load(xlib_, "XOpenDisplay", openDisplay_);
+    load(xlib_, "XCloseDisplay", closeDisplay_);
+    load(xlib_, "XInternAtom", internAtom);
+    load(xlib_, "XSendEvent", sendEvent);
+    load(xlib_, "XSync", sync);
+    load(xlib_, "XStringToKeysym", stringToKeysym);
+    load(xlib_, "XKeysymToKeycode", keysymToKeycode);
+    if (xtest_ != nullptr) {
+      load(xtest_, "XTestFakeKeyEvent", fakeKeyEvent);
+    }
+    if (openDisplay_ != nullptr && closeDisplay_ != nullptr && internAtom != nullptr &&
+        sendEvent != nullptr && sync != nullptr && stringToKeysym != nullptr &&
+        keysymToKeycode != nullptr) {
+      display_ = openDisplay_(display.c_str());
+    }
+  }
+  ~XConnection() {
+    if (display_ != nullptr) {
+      sync(display_, False);
+      closeDisplay_(display_);
+    }
+    if (xtest_ != nullptr) {
+      dlclose(xtest_);
+    }
+    if (xlib_ != nullptr) {
+      dlclose(xlib_);
+    }
+  }
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  Display* display() const { return display_; }
+
+  Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+  Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+  int (*sync)(Display*, Bool) = nullptr;
+  KeySym (*stringToKeysym)(const char*) = nullptr;
+  KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
+  int (*fakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+
+ private:
+  template <typename Function>
+  static void load(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+  }
+
+  void* xlib_ = nullptr;
+  void* xtest_ = nullptr;
+  Display* (*openDisplay_)(const char*) = nullptr;
+  int (*closeDisplay_)(Display*) = nullptr;
+  Display* display_ = nullptr;
+};
+
+// One 32-bit item of a client message: an atom by name, or a number.
+struct MessageItem {
+  const char* atom = nullptr;
+  long number = 0;
+};
+
+// A client message of type `messageType` about `window`, sent to the window
+// itself or (`toRoot`) to the root window, where the window manager listens.
+bool sendClientMessage(const std::string& display, const std::string& window,
+                       const char* messageType, const std::vector<MessageItem>& data, bool toRoot) {
+  XConnection x(display);
+  if (x.display() == nullptr || data.size() > 5) {
+    return false;
+  }
+  const auto id = static_cast<Window>(std::strtoul(window.c_str(), nullptr, 0));
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = id;
+  event.xclient.message_type = x.internAtom(x.display(), messageType, False);
+  event.xclient.format = 32;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    event.xclient.data.l[i] =
+        data[i].atom != nullptr ? static_cast<long>(x.internAtom(x.display(), data[i].atom, False))
+                                : data[i].number;
+  }
+  const Window target = toRoot ? DefaultRootWindow(x.display()) : id;
+  const long mask = toRoot ? SubstructureRedirectMask | SubstructureNotifyMask : NoEventMask;
+  return x.sendEvent(x.display(), target, False, mask, &event) != 0;
+}
+
+// xdotool's short names of the left modifier keys.
+std::string keysymName(const std::string& name) {
+  if (name == "ctrl") return "Control_L";
+  if (name == "alt") return "Alt_L";
+  if (name == "shift") return "Shift_L";
+  return name;
+}
+
+}  // namespace
+
+bool sendCloseRequest(const std::string& display, const std::string& window) {
+  return sendClientMessage(display, window, "WM_PROTOCOLS",
+                           {{"WM_DELETE_WINDOW"}, {nullptr, CurrentTime}}, false);
+}
+
+bool sendMaximiseRequest(const std::string& display, const std::string& window) {
+  constexpr long kAdd = 1;
+  constexpr long kFromUser = 2;  // as a pager or the frame's button sends it
+  return sendClientMessage(display, window, "_NET_WM_STATE",
+                           {{nullptr, kAdd},
+                            {"_NET_WM_STATE_MAXIMIZED_VERT"},
+                            {"_NET_WM_STATE_MAXIMIZED_HORZ"},
+                            {nullptr, kFromUser}},
+                           true);
+}
+
+bool pressKeyChords(const std::string& display, const std::vector<std::string>& chords) {
+  XConnection x(display);
+  if (x.display() == nullptr || x.fakeKeyEvent == nullptr) {
+    return false;
+  }
+  // Between two events the server waits this long, as between a keyboard's
+  // events: X clients take a release and a press of one key within 2 ms for
+  // an automatic repeat.
+  constexpr unsigned long kEventGapMs = 10;
+  for (const std::string& chord : chords) {
+    std::vector<KeyCode> keys;
+    std::istringstream names(chord);
+    for (std::string name; std::getline(names, name, '+');) {
+      const KeySym keysym = x.stringToKeysym(keysymName(name).c_str());
+      const KeyCode key = keysym == NoSymbol ? 0 : x.keysymToKeycode(x.display(), keysym);
+      if (key == 0) {
+        return false;
+      }
+      keys.push_back(key);
+    }
+    for (const KeyCode key : keys) {
+      x.fakeKeyEvent(x.display(), key, True, kEventGapMs);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+      x.fakeKeyEvent(x.display(), *key, False, kEventGapMs);
+    }
+  }
+  // Once the server has answered, it has made every event.
+  x.sync(x.display(), False);
+  return true;
+}
+
+}  // namespace quillon::window_test
