@@ -29,7 +29,10 @@ class SdlFrontEnd : public FrontEnd {
                      bool fullScreen) override;
   void closeWindow() override;
   void beep() override;
-  void closeFromSignal() override;
+  // No closeFromSignal: the process exits right after it, and the display
+  // server drops the window and the screen saver suspension with the
+  // connection. The presenter is left running, since stopping it could only
+  // leave a thread ended but unjoined at the exit.
 
   // The back end and presentation the open window started with.
   SdlBackEnd backEnd() const { return backEnd_; }
@@ -46,7 +49,6 @@ class SdlFrontEnd : public FrontEnd {
 
   std::vector<SdlBackEnd> order_;
   std::thread thread_;
-  // Lock-free, so the fatal-signal path may clear it.
   std::atomic<bool> running_{false};
   std::mutex startMutex_;
   std::condition_variable startChanged_;
