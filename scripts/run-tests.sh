@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quillon and runs every test: the normal
 # build, then the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer,
-# then the threaded tests under ThreadSanitizer.
+# then the threaded tests under ThreadSanitizer. Both sanitized builds include
+# the window, and the quillon binary that the end-to-end tests start is
+# sanitized too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,16 +33,16 @@ run_suite() {
 
 echo "== normal build =="
 run_suite build "" ""
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
-run_suite build-asan "" "" -DQUILLON_ASAN=ON -DQUILLON_WINDOW=OFF
-echo "== ThreadSanitizer (the programs with threads: ending, display, player) =="
-tsan_programs="quillon_errors_tests quillon_display_tests quillon_player_tests"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_TSAN=ON -DQUILLON_WINDOW=OFF >/dev/null
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer, the window included =="
+run_suite build-asan "" "" -DQUILLON_ASAN=ON
+echo "== ThreadSanitizer (the programs with threads: ending, display, player, window) =="
+tsan_programs="quillon_errors_tests quillon_display_tests quillon_player_tests quillon_window_tests"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_TSAN=ON >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-tsan -j"$jobs" --target $tsan_programs
-for program in $tsan_programs; do
-  "build-tsan/tests/$program" --gtest_brief=1
-done
+# Through ctest, which hands the tests (and the quillon they start) the
+# suppressions for the system libraries in tests/sanitizers.
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^(errors|display|player|window)$'
 
 fuzz_seconds=${QUILLON_FUZZ_SECONDS:-60}
 echo "== fuzzing: ${fuzz_seconds} s per target =="

@@ -51,6 +51,7 @@ void runCloser(CloserStage stage, bool inSignalHandler) {
 
 [[noreturn]] void endProcess(int32_t status, int32_t location, bool withMessage,
                              bool inSignalHandler) {
+  beginProcessEnding();
   uint64_t earlier = 0;
   const uint64_t claim = kEndingBegun | static_cast<uint32_t>(status);
   if (!gEnding.compare_exchange_strong(earlier, claim, std::memory_order_acq_rel)) {

@@ -107,7 +107,11 @@ bool opensForWriting(const TracedCall& call) {
          call.text.find("O_TRUNC") != std::string::npos;
 }
 
-bool succeeded(const TracedCall& call) { return call.text.find(") = -1 ") == std::string::npos; }
+// strace pads short calls so that their results line up: "mkdir(...)   = -1 ...".
+bool succeeded(const TracedCall& call) {
+  static const std::regex kFailed(R"(\) += -1 )");
+  return !std::regex_search(call.text, kFailed);
+}
 
 bool isOpen(const TracedCall& call) {
   return call.name == "open" || call.name == "openat" || call.name == "openat2";
@@ -141,9 +145,27 @@ void writeStory(StoryFolder& folder, const std::filesystem::path& outsidePicture
   std::filesystem::create_symlink(outsidePicture, folder.root() / "sprites" / "link.pic");
 }
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 class QuillonUnderStrace : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (kThreadSanitizer) {
+      // Its runtime creates and removes a file of its own in /tmp in every
+      // process, which this test would rightly report; the other builds
+      // check the player's calls.
+      GTEST_SKIP() << "ThreadSanitizer's runtime writes files of its own";
+    }
     if (!programsAvailable({"strace"})) GTEST_SKIP() << "strace is not installed";
     if (!xvfbToolsAvailable()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
     ASSERT_TRUE(std::filesystem::exists(quillonExecutable()))
@@ -234,7 +256,9 @@ TEST_F(QuillonUnderStrace, PlayingWritesNoFileAndOpensOnlyStoryFilesInsideTheFol
       const std::string path = fullPath(call.text);
       // Devices such as /dev/null are no files the program writes.
       const bool device = startsWith(path, "/dev/");
-      if (!isOpen(call)) {
+      // A call that failed changed nothing (a sanitizer's runtime, told where
+      // to log, tries to create the folders on the way).
+      if (!isOpen(call) && succeeded(call)) {
         ADD_FAILURE() << "changes the file system: " << call.text;
       } else if (opensForWriting(call) && !device) {
         ADD_FAILURE() << "opens a file for writing: " << call.text;

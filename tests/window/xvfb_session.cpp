@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,33 @@ std::filesystem::path uniqueTemporaryFile(const char* stem, const char* extensio
   std::ostringstream name;
   name << stem << '-' << getpid() << '-' << counter++ << extension;
   return std::filesystem::temp_directory_path() / name.str();
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::string text;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+      text.append(buffer, count);
+    }
+    std::fclose(file);
+  }
+  return text;
+}
+
+// The files a sanitizer wrote for log_path=`prefix`: one per process, named
+// prefix.<pid>.
+std::vector<std::filesystem::path> sanitizerLogs(const std::filesystem::path& prefix) {
+  std::vector<std::filesystem::path> logs;
+  const std::string stem = prefix.filename().string() + ".";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(prefix.parent_path(), error)) {
+    if (entry.path().filename().string().rfind(stem, 0) == 0) {
+      logs.push_back(entry.path());
+    }
+  }
+  return logs;
 }
 
 }  // namespace
@@ -280,16 +308,31 @@ bool pressKeysThroughXTest(const std::string& display, const std::string& window
 }
 
 ChildProgram::ChildProgram(const std::filesystem::path& program,
-                           const std::filesystem::path& folder, const std::string& display)
-    : errorFile_(uniqueTemporaryFile("quillon-stderr", ".txt")) {
+                           const std::filesystem::path& folder, const std::string& display,
+                           const EnvironmentChanges& changes, ErrorStream errorStream)
+    : errorFile_(uniqueTemporaryFile("quillon-stderr", ".txt")),
+      outputFile_(uniqueTemporaryFile("quillon-stdout", ".txt")),
+      sanitizerLog_(uniqueTemporaryFile("quillon-sanitizer", ".log")) {
   pid_ = fork();
   if (pid_ == 0) {
     if (chdir(folder.c_str()) != 0) {
       _exit(126);
     }
     redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
-    redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
-    redirect(STDERR_FILENO, errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    redirect(STDOUT_FILENO, outputFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (errorStream == ErrorStream::BrokenPipe) {
+      int fds[2];
+      if (pipe(fds) != 0) {
+        _exit(126);
+      }
+      close(fds[0]);
+      dup2(fds[1], STDERR_FILENO);
+      close(fds[1]);
+      // As a shell starts it: SIGPIPE kills unless the program says otherwise.
+      signal(SIGPIPE, SIG_DFL);
+    } else {
+      redirect(STDERR_FILENO, errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    }
     if (display.empty()) {
       unsetenv("DISPLAY");
       // No Wayland socket either: the runtime folder is the story folder.
@@ -299,6 +342,20 @@ ChildProgram::ChildProgram(const std::filesystem::path& program,
     }
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+    // Sanitizer options the test run set (suppressions) stay in force.
+    for (const char* options : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+      const char* set = std::getenv(options);
+      std::string value = set == nullptr ? "" : set;
+      value += (value.empty() ? "" : ":") + std::string("log_path=") + sanitizerLog_.string();
+      setenv(options, value.c_str(), 1);
+    }
+    for (const auto& [name, value] : changes) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
     execute({program.string()});
   }
 }
@@ -310,6 +367,10 @@ ChildProgram::~ChildProgram() {
   }
   std::error_code ignored;
   std::filesystem::remove(errorFile_, ignored);
+  std::filesystem::remove(outputFile_, ignored);
+  for (const std::filesystem::path& log : sanitizerLogs(sanitizerLog_)) {
+    std::filesystem::remove(log, ignored);
+  }
 }
 
 bool ChildProgram::waitForExit(std::chrono::milliseconds timeLimit, int& exitStatus) {
@@ -335,17 +396,14 @@ bool ChildProgram::stillRunning() {
 }
 
 std::string ChildProgram::standardError() const {
-  std::string text;
-  if (FILE* file = std::fopen(errorFile_.c_str(), "rb")) {
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-      text.append(buffer, count);
-    }
-    std::fclose(file);
+  std::string text = readWholeFile(errorFile_);
+  for (const std::filesystem::path& log : sanitizerLogs(sanitizerLog_)) {
+    text += readWholeFile(log);
   }
   return text;
 }
+
+std::string ChildProgram::standardOutput() const { return readWholeFile(outputFile_); }
 
 std::filesystem::path quillonExecutable() {
   std::error_code error;

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/png_image.h"
@@ -84,13 +86,22 @@ bool pressKeysThroughXTest(const std::string& display, const std::string& window
 // Sends WM_DELETE_WINDOW, as a window manager does for the close button.
 bool sendCloseRequest(const std::string& display, const std::string& window);
 
+// How a ChildProgram's environment differs from the test's, applied last: a
+// value sets the variable, std::nullopt removes it.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// A ChildProgram's standard error: a file the test reads, or a pipe whose
+// reader is already gone, as in `quillon 2>&1 | head -c0`.
+enum class ErrorStream { File, BrokenPipe };
+
 // A program started in `folder` with DISPLAY set (an empty display leaves it
-// without any display server), standard error kept in a file; killed by the
-// destructor if it is still running.
+// without any display server), standard output and standard error kept in
+// files; killed by the destructor if it is still running.
 class ChildProgram {
  public:
   ChildProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
-               const std::string& display);
+               const std::string& display, const EnvironmentChanges& changes = {},
+               ErrorStream errorStream = ErrorStream::File);
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
@@ -99,12 +110,18 @@ class ChildProgram {
   // True when it ended within `timeLimit`; `exitStatus` is -1 after a signal.
   bool waitForExit(std::chrono::milliseconds timeLimit, int& exitStatus);
   bool stillRunning();
+  // What it wrote to standard error, followed by any sanitizer report: a
+  // sanitized build logs to a file of its own, since the player's standard
+  // error leads nowhere, and a report must fail the test all the same.
   std::string standardError() const;
+  std::string standardOutput() const;
 
  private:
   pid_t pid_ = -1;
   bool reaped_ = false;
   std::filesystem::path errorFile_;
+  std::filesystem::path outputFile_;
+  std::filesystem::path sanitizerLog_;  // the sanitizers add ".<pid>"
 };
 
 // The quillon executable of this build (beside the tests folder).

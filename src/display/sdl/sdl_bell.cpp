@@ -33,12 +33,17 @@ std::vector<int16_t> bellTone(int32_t sampleRate) {
 }
 
 SdlBell::~SdlBell() {
-  if (opener_.joinable()) {
-    opener_.join();
-  }
+  finishOpening();
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     quitSdlSubsystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SdlBell::finishOpening() {
+  // Only the thread that rings joins: ring() and this run on the program's thread.
+  if (opener_.joinable()) {
+    opener_.join();
   }
 }
 

@@ -27,6 +27,8 @@ class SdlBell {
   ~SdlBell();
 
   void ring();
+  // Waits until a device search that a ring started has ended.
+  void finishOpening();
 
  private:
   enum class Device { Untried, Opening, Open, Missing };

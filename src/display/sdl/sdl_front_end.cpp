@@ -14,9 +14,6 @@
 namespace quillon {
 namespace {
 
-static_assert(std::atomic<bool>::is_always_lock_free,
-              "closeFromSignal clears the running flag inside a signal handler");
-
 void setPresenterHints() {
   // The program's own handlers report SIGINT and SIGTERM.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -152,6 +149,9 @@ void SdlFrontEnd::presenterThread(std::string title, int32_t width, int32_t heig
 }
 
 void SdlFrontEnd::closeWindow() {
+  // A bell still looking for a sound device is waited for too, so that no
+  // thread of the window is left behind when the program ends.
+  bell_.finishOpening();
   if (!thread_.joinable()) {
     return;
   }
@@ -161,13 +161,5 @@ void SdlFrontEnd::closeWindow() {
 }
 
 void SdlFrontEnd::beep() { bell_.ring(); }
-
-void SdlFrontEnd::closeFromSignal() {
-  // Only a lock-free store and a write(2): the presenter stops when it wakes.
-  // Nothing else needs undoing, since the display server drops the window and
-  // the screen saver suspension with the process's connection.
-  running_.store(false);
-  wakeUp_.signal();
-}
 
 }  // namespace quillon

@@ -30,7 +30,10 @@ class SdlFrontEnd : public FrontEnd {
                      bool fullScreen) override;
   void closeWindow() override;
   void beep() override;
-  void closeFromSignal() override;
+  // No closeFromSignal: the process exits right after it, and the display
+  // server drops the window and the screen saver suspension with the
+  // connection. The presenter is left running, since stopping it could only
+  // leave a thread ended but unjoined at the exit.
 
   // The back end and presentation the open window started with.
   SdlBackEnd backEnd() const { return backEnd_; }
@@ -47,7 +50,6 @@ class SdlFrontEnd : public FrontEnd {
 
   std::vector<SdlBackEnd> order_;
   std::thread thread_;
-  // Lock-free, so the fatal-signal path may clear it.
   std::atomic<bool> running_{false};
   // Wakes the sleeping presenter: for display changes, and to stop it.
   WakeUpPipe wakeUp_;

@@ -7,6 +7,8 @@ namespace {
 
 void ignoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
 
+void ignoreSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
 }  // namespace
 
 std::mutex& sdlSubsystemMutex() {
@@ -16,6 +18,12 @@ std::mutex& sdlSubsystemMutex() {
 
 bool initSdlSubsystem(Uint32 flags) {
   std::lock_guard<std::mutex> lock(sdlSubsystemMutex());
+  // SDL logs its warnings and errors to standard error, which belongs to the
+  // abort message. Set before SDL starts any thread that could log.
+  [[maybe_unused]] static const bool silenced = [] {
+    SDL_LogSetOutputFunction(ignoreSdlLog, nullptr);
+    return true;
+  }();
   return SDL_InitSubSystem(flags) == 0;
 }
 

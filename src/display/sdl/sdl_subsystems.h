@@ -9,7 +9,8 @@ namespace quillon {
 
 std::mutex& sdlSubsystemMutex();
 
-// SDL_InitSubSystem and SDL_QuitSubSystem under sdlSubsystemMutex().
+// SDL_InitSubSystem and SDL_QuitSubSystem under sdlSubsystemMutex(); the
+// first initialisation also silences SDL's log.
 bool initSdlSubsystem(Uint32 flags);
 void quitSdlSubsystem(Uint32 flags);
 

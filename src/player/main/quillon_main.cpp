@@ -1,5 +1,6 @@
 // quillon: plays the story in the working directory in a window.
 #include "display/front_end.h"
+#include "errors/process_exit.h"
 #include "player/story_state.h"
 
 #if QUILLON_HAVE_WINDOW
@@ -7,6 +8,9 @@
 #endif
 
 int main() {
+  // Standard error carries the abort message and nothing else, whatever the
+  // window, sound and desktop libraries underneath would print.
+  quillon::setStandardStreamsAside();
 #if QUILLON_HAVE_WINDOW
   // runStory never returns and the process ends without unwinding, so the
   // window is never destroyed under a running presenter.
