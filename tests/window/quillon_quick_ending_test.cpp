@@ -35,6 +35,9 @@ constexpr int kCycles = 100;
 constexpr int32_t kMissingPage = 5;
 // Delays from 1 ms up to about two presenter passes; half the keys go at once.
 constexpr int kLongestDelayMs = 25;
+// xdotool's own typing speed: the key goes up 6 ms after it went down, while
+// the window is still ending.
+constexpr std::chrono::milliseconds kQuickTypingDelay{12};
 // Fixed, so that a failure names a cycle whose delay can be tried again.
 constexpr std::mt19937::result_type kDelaySeed = 20240610;
 
@@ -125,14 +128,14 @@ TEST_P(QuillonQuickEndings, EveryRunEndsWithItsStatusAndExactlyItsMessage) {
     ASSERT_TRUE(waitForScreen(display, window, firstScreen, shown))
         << run.str() << "first screen: " << describeDifference(shown, firstScreen);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    // The key's release may find the window gone: xdotool's status tells nothing.
-    pressKeysThroughXTest(display, window, {ending.key});
+    const bool sent = pressKeys(display, window, {ending.key}, kQuickTypingDelay);
 
     int status = -1;
     ASSERT_TRUE(quillon.waitForExit(20s, status)) << run.str() << "still running";
     const std::string standardError = quillon.standardError();
-    if (status != ending.status || standardError != ending.standardError) {
-      run << "status " << status << ", standard error " << ::testing::PrintToString(standardError);
+    if (!sent || status != ending.status || standardError != ending.standardError) {
+      run << (sent ? "" : "key not sent or left held down; ") << "status " << status
+          << ", standard error " << ::testing::PrintToString(standardError);
       failures.push_back(run.str());
     }
   }

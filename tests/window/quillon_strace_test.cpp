@@ -241,9 +241,7 @@ TEST_F(QuillonUnderStrace, PlayingWritesNoFileAndOpensOnlyStoryFilesInsideTheFol
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
       ASSERT_TRUE(waitForScreen(server_->display(), window, reference.screens[i], shown, 30s))
           << "before key " << c.keys[i] << ": " << describeDifference(shown, reference.screens[i]);
-      // The last key ends the program, and with it the window, perhaps before
-      // the key's release reaches it: the exit status tells whether it worked.
-      pressKeys(server_->display(), window, {c.keys[i]});
+      EXPECT_TRUE(pressKeys(server_->display(), window, {c.keys[i]})) << c.keys[i];
     }
     int exitStatus = -1;
     ASSERT_TRUE(traced.waitForExit(30s, exitStatus)) << traced.standardError();

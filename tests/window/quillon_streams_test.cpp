@@ -180,9 +180,7 @@ TEST_F(QuillonInAWindow, WithoutSoundOrSessionBusEscapeLeavesBothStreamsEmpty) {
     RgbImage shown;
     ASSERT_TRUE(waitForScreen(display(), window, reference.screens[0], shown))
         << environment.what << ": " << describeDifference(shown, reference.screens[0]);
-    // Escape closes the window before xdotool sends the key's release, so
-    // xdotool's own status says nothing here.
-    pressKeys(display(), window, {"Escape"});
+    EXPECT_TRUE(pressKeys(display(), window, {"Escape"})) << environment.what;
     expectEndedWith(quillon, 0, "", environment.what);
   }
 }

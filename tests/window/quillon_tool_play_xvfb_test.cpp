@@ -135,9 +135,7 @@ TEST_F(QuillonToolPlayAgainstQuillonUnderXvfb, WindowShowsTheToolsScreenForEvery
         << describeDifference(shown, shots[i + 1]);
   }
 
-  // Escape closes the window before xdotool sends the key's release, so
-  // xdotool's own status says nothing here.
-  pressKeys(display(), window, {kWalk[std::size(kWalk) - 1].xdotoolKey});
+  EXPECT_TRUE(pressKeys(display(), window, {kWalk[std::size(kWalk) - 1].xdotoolKey}));
   int exitStatus = -1;
   ASSERT_TRUE(quillon.waitForExit(10s, exitStatus));
   EXPECT_EQ(exitStatus, 0);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -134,9 +136,7 @@ TEST_F(QuillonUnderXvfb, KeysCloseRequestsAndFullScreenDriveTheStory) {
       << "after Alt+Enter twice: " << describeDifference(shown, reference.screens[7]);
   EXPECT_TRUE(windowInfo(display(), window).viewable);
 
-  // Escape closes the window before xdotool sends the key's release, so
-  // xdotool's own status says nothing here.
-  pressKeys(display(), window, {"Escape"});
+  EXPECT_TRUE(pressKeys(display(), window, {"Escape"}));
   int exitStatus = -1;
   ASSERT_TRUE(quillon.waitForExit(10s, exitStatus));
   EXPECT_EQ(exitStatus, 0);
@@ -264,13 +264,57 @@ TEST_F(QuillonUnderXvfb, RealModifierKeysGiveTheCodesOfAWindowsKeyboard) {
     }
   }
 
-  // Escape closes the window before xdotool sends the key's release, so
-  // xdotool's own status says nothing here.
-  pressRealKeys(display(), window, {"Escape"});
+  EXPECT_TRUE(pressRealKeys(display(), window, {"Escape"}));
   int exitStatus = -1;
   ASSERT_TRUE(quillon.waitForExit(10s, exitStatus));
   EXPECT_EQ(exitStatus, 0);
   EXPECT_EQ(quillon.standardError(), "");
+}
+
+// The Escape that ends a player closes its window between the key's press
+// and its release. The release must reach the X server all the same: a key
+// left held down there makes the next press of it no event at all, and the
+// next player on the same server would never see its Escape. Both ways the
+// tests send keys are checked.
+TEST_F(QuillonUnderXvfb, EscapeEndsOnePlayerAfterAnotherOnOneServer) {
+  StoryFolder folder;
+  folder.writePicture("tiny0302.VIS", kSmallPicture, kSmallPictureWidth);
+  folder.writePage(0, keyedPage("Escape ends", {}));
+  const StoryRun reference = playStory(folder, std::vector<int32_t>{27});
+  ASSERT_EQ(reference.child.exitStatus, 0) << ::testing::PrintToString(reference.child);
+  ASSERT_EQ(reference.screens.size(), 1u);
+
+  struct KeySender {
+    const char* what;
+    std::function<bool(const std::string& display, const std::string& window)> pressEscape;
+  };
+  const KeySender senders[] = {
+      {"xdotool", [](const std::string& display,
+                     const std::string& window) { return pressKeys(display, window, {"Escape"}); }},
+      {"XTEST chords",
+       [](const std::string& display, const std::string& window) {
+         return pressRealKeys(display, window, {"Escape"});
+       }},
+  };
+  for (const KeySender& sender : senders) {
+    for (int player = 1; player <= 2; ++player) {
+      std::ostringstream what;
+      what << sender.what << ", player " << player;
+      ChildProgram quillon(quillonExecutable(), folder.root(), display());
+      const std::string window = waitForWindowOf(display(), quillon.pid());
+      ASSERT_FALSE(window.empty()) << what.str() << ": " << quillon.standardError();
+      RgbImage shown;
+      ASSERT_TRUE(waitForScreen(display(), window, reference.screens[0], shown))
+          << what.str() << ": " << describeDifference(shown, reference.screens[0]);
+      EXPECT_TRUE(sender.pressEscape(display(), window)) << what.str();
+      EXPECT_EQ(keysHeldDown(display()), std::optional<std::vector<int>>(std::vector<int>{}))
+          << what.str() << ": keycodes held down";
+      int exitStatus = -1;
+      ASSERT_TRUE(quillon.waitForExit(10s, exitStatus)) << what.str();
+      EXPECT_EQ(exitStatus, 0) << what.str();
+      EXPECT_EQ(quillon.standardError(), "") << what.str();
+    }
+  }
 }
 
 TEST(QuillonWithoutDisplay, EndsWithErrorOneAtLocationTwenty) {

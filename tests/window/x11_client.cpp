@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -31,12 +32,13 @@ class XConnection {
     load(xlib_, "XSync", sync);
     load(xlib_, "XStringToKeysym", stringToKeysym);
     load(xlib_, "XKeysymToKeycode", keysymToKeycode);
+    load(xlib_, "XQueryKeymap", queryKeymap);
     if (xtest_ != nullptr) {
       load(xtest_, "XTestFakeKeyEvent", fakeKeyEvent);
     }
     if (openDisplay_ != nullptr && closeDisplay_ != nullptr && internAtom != nullptr &&
         sendEvent != nullptr && sync != nullptr && stringToKeysym != nullptr &&
-        keysymToKeycode != nullptr) {
+        keysymToKeycode != nullptr && queryKeymap != nullptr) {
       display_ = openDisplay_(display.c_str());
     }
   }
@@ -62,6 +64,7 @@ class XConnection {
   int (*sync)(Display*, Bool) = nullptr;
   KeySym (*stringToKeysym)(const char*) = nullptr;
   KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
+  int (*queryKeymap)(Display*, char[32]) = nullptr;
   int (*fakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
 
  private:
@@ -105,6 +108,21 @@ bool sendClientMessage(const std::string& display, const std::string& window,
   const Window target = toRoot ? DefaultRootWindow(x.display()) : id;
   const long mask = toRoot ? SubstructureRedirectMask | SubstructureNotifyMask : NoEventMask;
   return x.sendEvent(x.display(), target, False, mask, &event) != 0;
+}
+
+// The keycodes the server holds down, in the state it has once it has
+// handled every request made on `x` so far.
+std::vector<int> keysHeldDownOn(XConnection& x) {
+  constexpr int kKeymapBytes = 32;
+  char keymap[kKeymapBytes] = {};
+  x.queryKeymap(x.display(), keymap);
+  std::vector<int> held;
+  for (int keycode = 0; keycode < kKeymapBytes * 8; ++keycode) {
+    if ((static_cast<unsigned char>(keymap[keycode / 8]) >> (keycode % 8) & 1u) != 0) {
+      held.push_back(keycode);
+    }
+  }
+  return held;
 }
 
 // xdotool's short names of the left modifier keys.
@@ -162,7 +180,15 @@ bool pressKeyChords(const std::string& display, const std::vector<std::string>& 
   }
   // Once the server has answered, it has made every event.
   x.sync(x.display(), False);
-  return true;
+  return keysHeldDownOn(x).empty();
+}
+
+std::optional<std::vector<int>> keysHeldDown(const std::string& display) {
+  XConnection x(display);
+  if (x.display() == nullptr) {
+    return std::nullopt;
+  }
+  return keysHeldDownOn(x);
 }
 
 }  // namespace quillon::window_test

@@ -294,17 +294,22 @@ std::string describeDifference(const RgbImage& actual, const RgbImage& expected)
 }
 
 bool pressKeys(const std::string& display, const std::string& window,
-               const std::vector<std::string>& keys) {
-  std::vector<std::string> argv = {"xdotool", "key", "--window", window, "--delay", "50"};
+               const std::vector<std::string>& keys, std::chrono::milliseconds delay) {
+  // Not `xdotool key --window`: that sends each event through XTEST while the
+  // window has the focus and as an event sent to the window otherwise. A key
+  // that ends the program goes down through XTEST, and its release, sent to a
+  // window that is gone, never reaches the server: the key stays down for the
+  // server's next client, whose press of it then makes no event at all.
+  std::vector<std::string> argv = {
+      "xdotool", "windowfocus", "--sync", window, "key", "--delay", std::to_string(delay.count())};
   argv.insert(argv.end(), keys.begin(), keys.end());
-  return runOnDisplay(display, argv).exitStatus == 0;
-}
-
-bool pressKeysThroughXTest(const std::string& display, const std::string& window,
-                           const std::vector<std::string>& keys) {
-  std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window, "key"};
-  argv.insert(argv.end(), keys.begin(), keys.end());
-  return runOnDisplay(display, argv).exitStatus == 0;
+  if (runOnDisplay(display, argv).exitStatus != 0) {
+    return false;
+  }
+  // xdotool closed its connection, and with it made the server handle every
+  // event, before it ended.
+  const std::optional<std::vector<int>> held = keysHeldDown(display);
+  return held.has_value() && held->empty();
 }
 
 ChildProgram::ChildProgram(const std::filesystem::path& program,

@@ -75,13 +75,21 @@ bool waitForScreen(const std::string& display, const std::string& window, const 
 // "first difference at (x, y): rgb(...) instead of rgb(...)" or a size note.
 std::string describeDifference(const RgbImage& actual, const RgbImage& expected);
 
-// Key events sent to the window: `xdotool key --window` with the key names.
-bool pressKeys(const std::string& display, const std::string& window,
-               const std::vector<std::string>& keys);
+// Typing speed of pressKeys: the pause after each press and each release is
+// half of it (xdotool's --delay).
+inline constexpr std::chrono::milliseconds kTypingDelay{50};
+
 // Key events as a keyboard makes them (XTEST), after giving the window the
-// input focus.
-bool pressKeysThroughXTest(const std::string& display, const std::string& window,
-                           const std::vector<std::string>& keys);
+// input focus: `xdotool key` with the key names, which may name keysyms the
+// keyboard lacks. Every key goes up again in the server, also when a key ends
+// the program and its window between the key's press and its release; false
+// when xdotool failed or a key is still held down afterwards.
+bool pressKeys(const std::string& display, const std::string& window,
+               const std::vector<std::string>& keys,
+               std::chrono::milliseconds delay = kTypingDelay);
+
+// The keycodes the X server holds down; nothing when it can't be asked.
+std::optional<std::vector<int>> keysHeldDown(const std::string& display);
 
 // Sends WM_DELETE_WINDOW, as a window manager does for the close button.
 bool sendCloseRequest(const std::string& display, const std::string& window);
@@ -135,7 +143,8 @@ bool focusWindow(const std::string& display, const std::string& window);
 // the left keys) go down in order and up in reverse. Keys are named by the
 // keysym of their first level. Unlike xdotool, which presses the first key
 // of a modifier's group along with any modifier key (left Alt with right
-// Alt), it presses exactly the keys named.
+// Alt), it presses exactly the keys named. False when a key
+// is still held down afterwards.
 bool pressKeyChords(const std::string& display, const std::vector<std::string>& chords);
 // pressKeyChords after focusWindow.
 bool pressRealKeys(const std::string& display, const std::string& window,
