@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev
   libpng-dev libsdl2-dev libx11-dev libxkbcommon-dev libcli11-dev nlohmann-json3-dev
-  xvfb xdotool x11-utils x11-xkb-utils openbox
+  xvfb xdotool x11-utils x11-xkb-utils openbox dbus-daemon
   graphviz imagemagick
   strace
   clang-14 libclang-rt-14-dev libbenchmark-dev

@@ -149,7 +149,8 @@ TEST_F(QuillonInAWindow, SigtermEndsWithNumber13WhateverStandardErrorIs) {
 
 // The bell opens a sound device (SDL tries PulseAudio, then ALSA) and the
 // window may reach for the session bus (screen saver, input methods): with
-// neither there, their libraries have plenty to complain about.
+// neither there, or a bus with nothing on it, their libraries have plenty to
+// complain about. The key must reach the story all the same.
 TEST_F(QuillonInAWindow, WithoutSoundOrSessionBusEscapeLeavesBothStreamsEmpty) {
   StoryFolder folder;
   folder.writePicture("tiny0302.VIS", kSmallPicture, kSmallPictureWidth);
@@ -164,6 +165,8 @@ TEST_F(QuillonInAWindow, WithoutSoundOrSessionBusEscapeLeavesBothStreamsEmpty) {
   ASSERT_EQ(reference.child.exitStatus, 0) << ::testing::PrintToString(reference.child);
   ASSERT_EQ(reference.screens.size(), 1u);
 
+  const SessionBus bus;
+  ASSERT_TRUE(bus.running()) << "dbus-daemon did not start";
   const BareEnvironment environments[] = {
       {"a bus address and a sound server that lead nowhere",
        {{"DBUS_SESSION_BUS_ADDRESS", kNoBus}, {"PULSE_SERVER", kNoSoundServer}}},
@@ -171,6 +174,12 @@ TEST_F(QuillonInAWindow, WithoutSoundOrSessionBusEscapeLeavesBothStreamsEmpty) {
        {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
         {"XDG_RUNTIME_DIR", std::nullopt},
         {"PULSE_SERVER", std::nullopt}}},
+      // SDL connects to the bus, finds no input method and no screen saver
+      // there, and keys come straight from the X server.
+      {"a session bus with nothing on it, no input method's address",
+       {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+        {"XDG_CONFIG_HOME", bus.folder().string()},
+        {"PULSE_SERVER", kNoSoundServer}}},
   };
   for (const BareEnvironment& environment : environments) {
     ChildProgram quillon(quillonExecutable(), folder.root(), display(), environment.changes);

@@ -63,6 +63,49 @@ void redirect(int fd, const char* path, int flags) {
   _exit(127);
 }
 
+// Starts a server that writes one line, its display number or its address,
+// to the descriptor given to `argvFor`, and reads that line into `announced`
+// (empty when none came within 20 s). Returns the server's process id.
+pid_t startAnnouncingServer(const std::function<std::vector<std::string>(int fd)>& argvFor,
+                            std::string& announced) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    return -1;
+  }
+  const std::vector<std::string> argv = argvFor(fds[1]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+    redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
+    redirect(STDERR_FILENO, "/dev/null", O_WRONLY);
+    execute(argv);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return -1;
+  }
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  pollfd waiting{fds[0], POLLIN, 0};
+  while (poll(&waiting, 1, millisecondsLeft(deadline)) > 0) {
+    char c = 0;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') {
+      break;
+    }
+    announced.push_back(c);
+  }
+  close(fds[0]);
+  return pid;
+}
+
+void stopServer(pid_t pid) {
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+    reapChild(pid, Clock::now() + std::chrono::seconds(5));
+  }
+}
+
 std::filesystem::path uniqueTemporaryFile(const char* stem, const char* extension) {
   static std::atomic<int> counter{0};
   std::ostringstream name;
@@ -121,49 +164,23 @@ bool programsAvailable(const std::vector<std::string>& names) {
 bool xvfbToolsAvailable() { return programsAvailable({"Xvfb", "xdotool", "xwininfo", "import"}); }
 
 XvfbServer::XvfbServer() {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    return;
-  }
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(fds[0]);
-    redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
-    redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
-    redirect(STDERR_FILENO, "/dev/null", O_WRONLY);
-    // Xvfb picks a free display number and writes it to the pipe. Without
-    // -noreset it resets whenever its last client leaves, and drops a program
-    // that connects meanwhile, as no desktop's X server does.
-    execute({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", kScreenGeometry,
-             "-nolisten", "tcp", "-noreset"});
-  }
-  close(fds[1]);
-  if (pid_ < 0) {
-    close(fds[0]);
-    return;
-  }
+  // Xvfb picks a free display number and writes it to the descriptor.
+  // Without -noreset it resets whenever its last client leaves, and drops a
+  // program that connects meanwhile, as no desktop's X server does.
   std::string number;
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  pollfd waiting{fds[0], POLLIN, 0};
-  while (poll(&waiting, 1, millisecondsLeft(deadline)) > 0) {
-    char c = 0;
-    if (read(fds[0], &c, 1) != 1 || c == '\n') {
-      break;
-    }
-    number.push_back(c);
-  }
-  close(fds[0]);
+  pid_ = startAnnouncingServer(
+      [](int fd) {
+        return std::vector<std::string>{"Xvfb",      "-displayfd", std::to_string(fd),
+                                        "-screen",   "0",          kScreenGeometry,
+                                        "-nolisten", "tcp",        "-noreset"};
+      },
+      number);
   if (!number.empty()) {
     display_ = ":" + number;
   }
 }
 
-XvfbServer::~XvfbServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    reapChild(pid_, Clock::now() + std::chrono::seconds(5));
-  }
-}
+XvfbServer::~XvfbServer() { stopServer(pid_); }
 
 CommandResult runOnDisplay(const std::string& display, const std::vector<std::string>& argv,
                            std::chrono::milliseconds timeLimit) {
@@ -516,12 +533,45 @@ std::string WindowManager::log() const {
 }
 
 WindowManager::~WindowManager() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    reapChild(pid_, Clock::now() + std::chrono::seconds(5));
-  }
+  stopServer(pid_);
   std::error_code ignored;
   std::filesystem::remove_all(home_, ignored);
+}
+
+SessionBus::SessionBus() : folder_(uniqueTemporaryFile("quillon-session-bus", "")) {
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  const std::filesystem::path configuration = folder_ / "bus.conf";
+  {
+    std::ofstream file(configuration);
+    // Any client may call and own any name; no service directory, so
+    // nothing is started on demand.
+    file << "<busconfig>\n"
+            "  <type>session</type>\n"
+            "  <listen>unix:dir="
+         << folder_.string()
+         << "</listen>\n"
+            "  <auth>EXTERNAL</auth>\n"
+            "  <policy context=\"default\">\n"
+            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+            "    <allow eavesdrop=\"true\"/>\n"
+            "    <allow own=\"*\"/>\n"
+            "  </policy>\n"
+            "</busconfig>\n";
+  }
+  pid_ = startAnnouncingServer(
+      [&configuration](int fd) {
+        return std::vector<std::string>{"dbus-daemon", "--config-file=" + configuration.string(),
+                                        "--nofork", "--nopidfile",
+                                        "--print-address=" + std::to_string(fd)};
+      },
+      address_);
+}
+
+SessionBus::~SessionBus() {
+  stopServer(pid_);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
 }
 
 }  // namespace quillon::window_test

@@ -188,4 +188,27 @@ class WindowManager {
   std::filesystem::path home_;
 };
 
+// A private D-Bus session bus (dbus-daemon) with nothing on it: no input
+// method, no screen saver, no service it could start. Its folder, empty but
+// for the bus's configuration and socket, also serves as a configuration
+// folder (XDG_CONFIG_HOME) in which no input method's address is found.
+// Stopped by the destructor.
+class SessionBus {
+ public:
+  SessionBus();
+  ~SessionBus();
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
+
+  bool running() const { return pid_ > 0 && !address_.empty(); }
+  // For DBUS_SESSION_BUS_ADDRESS.
+  const std::string& address() const { return address_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string address_;
+  std::filesystem::path folder_;
+};
+
 }  // namespace quillon::window_test
