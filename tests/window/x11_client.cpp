@@ -118,7 +118,8 @@ std::vector<int> keysHeldDownOn(XConnection& x) {
   x.queryKeymap(x.display(), keymap);
   std::vector<int> held;
   for (int keycode = 0; keycode < kKeymapBytes * 8; ++keycode) {
-    if ((static_cast<unsigned char>(keymap[keycode / 8]) >> (keycode % 8) & 1u) != 0) {
+    const auto byte = static_cast<unsigned>(static_cast<unsigned char>(keymap[keycode / 8]));
+    if (((byte >> static_cast<unsigned>(keycode % 8)) & 1u) != 0) {
       held.push_back(keycode);
     }
   }
