@@ -1,4 +1,4 @@
-// fork, pipes and waitpid behind runInChild.
+// POSIX: fork, pipes and waitpid behind runInChild.
 #include "support/child_process.h"
 
 #include <fcntl.h>
