@@ -27,7 +27,7 @@ class ScratchFolder {
 
   // Writes `bytes` exactly (no newline translation), creating parent folders.
   std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const {
-    const std::filesystem::path file = path_ / relative;
+    std::filesystem::path file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -41,7 +41,7 @@ class ScratchFolder {
   }
 
   std::filesystem::path makeFifo(const std::filesystem::path& relative) const {
-    const std::filesystem::path fifo = path_ / relative;
+    std::filesystem::path fifo = path_ / relative;
     if (!quillon::makeFifo(fifo)) ADD_FAILURE() << "mkfifo failed for " << fifo;
     return fifo;
   }

@@ -75,7 +75,7 @@ std::filesystem::path makeTemporaryDirectory(std::string_view prefix,
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     std::string name = std::string(prefix) + "-";
     for (int i = 0; i < kTemporaryNameLetters; ++i) name += kNameLetters[letter(random)];
-    const std::filesystem::path path = folder / name;
+    std::filesystem::path path = folder / name;
     if (std::filesystem::create_directory(path)) {
       std::filesystem::permissions(path, std::filesystem::perms::owner_all);
       return path;

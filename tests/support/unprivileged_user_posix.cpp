@@ -9,9 +9,9 @@
 
 namespace quillon {
 
-static_assert(std::is_same_v<uid_t, decltype(UnprivilegedUser::uid)> &&
-                  std::is_same_v<gid_t, decltype(UnprivilegedUser::gid)>,
-              "the ids are kept exactly as the host has them");
+// The ids are kept exactly as the host has them.
+static_assert(std::is_same_v<uid_t, decltype(UnprivilegedUser::uid)>);
+static_assert(std::is_same_v<gid_t, decltype(UnprivilegedUser::gid)>);
 
 std::optional<UnprivilegedUser> unprivilegedUser() {
   if (geteuid() != 0) return std::nullopt;

@@ -40,6 +40,7 @@ TEST(StoryGraph, DrawsPagesChoicesAndConditionsApart) {
       "\"p0\" [label=\"0\\nStart \\\"here\\\" now\", peripheries=2];",
       "\"p1\" [label=\"1\\nNorth\"];",
       // An ending, and never reached: page 0 never sees page 1 visited.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split
       "\"p2\" [label=\"2\\nTwo\\n(never reached)\", shape=box, style=filled, "
       "fillcolor=lightgrey];",
       "\"p3\" [label=\"3\\n(no page file)\", shape=box, style=dashed, color=red, fontcolor=red];",

@@ -101,7 +101,7 @@ void SdlFrontEnd::reportStart(Start start) {
   startChanged_.notify_all();
 }
 
-void SdlFrontEnd::presenterThread(std::string title, int32_t width, int32_t height,
+void SdlFrontEnd::presenterThread(const std::string& title, int32_t width, int32_t height,
                                   SdlBackEnd backEnd, bool fullScreen) {
   prepareThreadForFaults();
   blockBrokenPipeSignal();
