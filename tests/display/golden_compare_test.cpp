@@ -87,6 +87,20 @@ class GoldenCompareTest : public ::testing::Test {
     std::filesystem::remove_all(folder_, ignored);
   }
 
+  static std::filesystem::path mismatchFile() {
+    return std::filesystem::current_path() / "console_all_glyphs.mismatch.png";
+  }
+
+  // The side-by-side picture of a failed comparison, which its message must
+  // name; empty when it cannot be read.
+  static RgbImage mismatchPictureNamedIn(const ::testing::AssertionResult& result) {
+    EXPECT_NE(std::string(result.message()).find(mismatchFile().string()), std::string::npos)
+        << result.message();
+    RgbImage written;
+    EXPECT_TRUE(readPng(mismatchFile().string(), written)) << mismatchFile();
+    return written;
+  }
+
   std::filesystem::path previous_;
   std::filesystem::path folder_;
 };
@@ -133,13 +147,7 @@ TEST_F(GoldenCompareTest, MismatchShowsExpectedActualAndDifferenceSideBySide) {
   for (const auto& [x, y] : changed) setRgb(picture, x, y, 1, 2, 3);
   const ::testing::AssertionResult result = matchesGolden(picture, kGoldenName);
   ASSERT_FALSE(result);
-  const std::filesystem::path mismatch =
-      std::filesystem::current_path() / "console_all_glyphs.mismatch.png";
-  EXPECT_NE(std::string(result.message()).find(mismatch.string()), std::string::npos)
-      << result.message();
-
-  RgbImage written;
-  ASSERT_TRUE(readPng(mismatch.string(), written));
+  const RgbImage written = mismatchPictureNamedIn(result);
   ASSERT_EQ(written.width, 3 * 320 + 2 * kPanelGap);
   ASSERT_EQ(written.height, 200);
   EXPECT_EQ(crop(written, 0, 320, 200).rgb, golden.rgb);
@@ -169,7 +177,7 @@ TEST_F(GoldenCompareTest, MismatchShowsExpectedActualAndDifferenceSideBySide) {
   }
 
   EXPECT_TRUE(matchesGolden(golden, kGoldenName));
-  EXPECT_FALSE(std::filesystem::exists(mismatch));
+  EXPECT_FALSE(std::filesystem::exists(mismatchFile()));
   EXPECT_FALSE(
       std::filesystem::exists(std::filesystem::current_path() / "console_all_glyphs.actual.png"));
 }
@@ -180,12 +188,7 @@ TEST_F(GoldenCompareTest, SizeMismatchShowsExpectedAndActualSideBySide) {
   const RgbImage small{3, 2, std::vector<uint8_t>(18, 7)};
   const ::testing::AssertionResult result = matchesGolden(small, kGoldenName);
   ASSERT_FALSE(result);
-  const std::filesystem::path mismatch =
-      std::filesystem::current_path() / "console_all_glyphs.mismatch.png";
-  EXPECT_NE(std::string(result.message()).find(mismatch.string()), std::string::npos)
-      << result.message();
-  RgbImage written;
-  ASSERT_TRUE(readPng(mismatch.string(), written));
+  const RgbImage written = mismatchPictureNamedIn(result);
   ASSERT_EQ(written.width, 320 + kPanelGap + 3);
   ASSERT_EQ(written.height, 200);
   EXPECT_EQ(crop(written, 0, 320, 200).rgb, goldenPicture().rgb);
