@@ -46,7 +46,7 @@ set(scanned_folders src tools tests)
 # belongs to the first family that matches.
 set(families x11 posix sdl win32 web)
 set(x11_name "X11")
-set(x11_headers "^(x11/|xkbcommon/|xcb/|gl/glx\\.h$|sdl2?/?sdl_syswm\\.h$|sdl_syswm\\.h$)")
+set(x11_headers "^(x11/|xkbcommon/|xcb/|gl/glx\\.h$|(sdl2/)?sdl_syswm\\.h$)")
 set(posix_name "POSIX")
 set(posix_headers
   "^(sys|netinet|arpa|net|linux|asm)/|^(unistd|fcntl|dlfcn|pthread|poll|signal|dirent|spawn|grp|pwd|termios|sched|semaphore|libgen|glob|fnmatch|netdb|syslog|ftw|wordexp|utime|utmpx?|strings|mqueue|aio|execinfo|link|ucontext|langinfo|nl_types|iconv|regex|wait|malloc|mntent|paths|ifaddrs|err|sysexits)\\.h$")

@@ -32,7 +32,8 @@ source(bench/window_metrics.cpp "#include <unistd.h>\n")
 # (";", "[", "]", "\\"), which must not shift the line numbers.
 source(src/display/sdl/sdl_subsystems.cpp
   "#include \"display/sdl/sdl_subsystems.h\"\nint a[2]; // [\nconst char* p = \"C:\\\\\";\n#include <dlfcn.h>\n")
-source(src/display/sdl/sdl_window_frame.cpp "#include <SDL.h>\n\n#include <SDL_syswm.h>\n")
+source(src/display/sdl/sdl_window_frame.cpp
+  "#include <SDL.h>\n\n#include <SDL_syswm.h>\n#include <SDL2/SDL_syswm.h>\n")
 source(src/player/page_cycle.cpp "  #  include \"unistd.h\"\n#include <windows.h>\n")
 source(src/data/picture.h "#include <emscripten.h>\n")
 source(tools/quillon_tool/play_command.cpp "#include <SDL2/SDL.h>\n#include <X11/keysym.h>\n")
@@ -51,6 +52,7 @@ set(expected
   "src/data/picture.h:1: Emscripten header <emscripten.h>"
   "src/display/sdl/sdl_subsystems.cpp:4: POSIX header <dlfcn.h>"
   "src/display/sdl/sdl_window_frame.cpp:3: X11 header <SDL_syswm.h>"
+  "src/display/sdl/sdl_window_frame.cpp:4: X11 header <SDL2/SDL_syswm.h>"
   "src/player/page_cycle.cpp:1: POSIX header <unistd.h>"
   "src/player/page_cycle.cpp:2: Win32 header <windows.h>"
   "tests/support/child_process.cpp:2: POSIX header <signal.h>"
@@ -77,7 +79,7 @@ if(NOT reported STREQUAL expected)
   message(FATAL_ERROR "expected these findings:\n  ${want}\nthe check reported:\n  ${got}\n"
     "whole report:\n${report}")
 endif()
-if(NOT report MATCHES "11 platform include")
+if(NOT report MATCHES "12 platform include")
   message(FATAL_ERROR "the summary does not count the findings:\n${report}")
 endif()
 
