@@ -11,6 +11,7 @@ packages=(
   graphviz imagemagick
   strace
   clang-14 libclang-rt-14-dev libbenchmark-dev
+  clang-format-14 clang-tidy-14 shellcheck
 )
 
 missing=()

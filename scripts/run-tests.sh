@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quillon and runs every test: the normal
-# build, then the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer,
-# then the threaded tests under ThreadSanitizer. Both sanitized builds include
-# the window, and the quillon binary that the end-to-end tests start is
-# sanitized too.
+# Installs what is missing, checks the sources' format and the shell scripts,
+# builds Quillon and runs every test: the normal build, then the whole suite
+# under AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded tests
+# under ThreadSanitizer. Both sanitized builds include the window, and the
+# quillon binary that the end-to-end tests start is sanitized too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+
+echo "== clang-format and shellcheck =="
+scripts/check-style.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

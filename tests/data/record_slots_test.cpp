@@ -1,7 +1,5 @@
 // File slots of the record reader: opening, closing, and finding story paths
 // on the host.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -2,23 +2,20 @@
 // Temporary folders for the data tests: files written byte for byte, and a
 // working directory that is restored when the test ends.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "support/story_fixture.h"
+#include "support/test_host.h"
+
 namespace quillon::testing {
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-data-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    path_ = pattern;
-  }
+  ScratchFolder() : path_(story_test::makeTemporaryDirectory("quillon-data")) {}
   ~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -30,7 +27,7 @@ class ScratchFolder {
 
   // Writes `bytes` exactly (no newline translation), creating parent folders.
   std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const {
-    const std::filesystem::path file = path_ / relative;
+    std::filesystem::path file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -44,8 +41,8 @@ class ScratchFolder {
   }
 
   std::filesystem::path makeFifo(const std::filesystem::path& relative) const {
-    const std::filesystem::path fifo = path_ / relative;
-    if (mkfifo(fifo.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo failed for " << fifo;
+    std::filesystem::path fifo = path_ / relative;
+    if (!quillon::makeFifo(fifo)) ADD_FAILURE() << "mkfifo failed for " << fifo;
     return fifo;
   }
 

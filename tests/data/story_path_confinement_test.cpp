@@ -2,9 +2,6 @@
 // above it and symbolic links that lead out of it give "file not found", like
 // a missing file, and each refusal has its reason. Story folders come from
 // strangers, and a picture name is a path the story chooses.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -197,7 +194,7 @@ TEST_F(StoryPathConfinementTest, AnOrdinaryUserOpensWhatThePermissionsAllow) {
   const std::filesystem::path parent = scratch_.path();
   const ChildResult result = runInChild([&] {
     std::filesystem::current_path(folder);
-    if (!becomeUser(*user) || access(parent.c_str(), X_OK) == 0) std::_Exit(kStillPrivileged);
+    if (!becomeUser(*user) || maySearch(parent)) std::_Exit(kStillPrivileged);
     for (const Case& c : cases) {
       std::printf("%d\n", static_cast<int>(statusOf(StoryRoot{}, c.path)));
     }

@@ -1,9 +1,7 @@
 // The program's ending closes the open display: the whole close on a normal
 // ending, only the front end's signal-safe part on the signal path.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "display/headless_front_end.h"
 #include "errors/runtime_error.h"
 #include "support/child_process.h"
+#include "support/test_host.h"
 
 namespace quillon {
 namespace {
@@ -21,9 +20,8 @@ constexpr const char* kSignalMarker = "closed from signal\n";
 constexpr const char* kFunctionName = "STORY";
 
 void writeMarker(const char* text) {
-  // write(2): the signal path allows nothing buffered.
-  const ssize_t written = ::write(STDOUT_FILENO, text, std::strlen(text));
-  static_cast<void>(written);
+  // Unbuffered: the signal path allows nothing buffered.
+  writeUnbuffered(StandardStream::Output, text);
 }
 
 class MarkingFrontEnd : public HeadlessFrontEnd {

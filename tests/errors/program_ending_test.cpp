@@ -1,23 +1,22 @@
 // runtimeError, endProgram and checkIndex end real child processes; the exit
 // status and the exact standard-error bytes are what a user sees.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "errors/error_numbers.h"
 #include "errors/runtime_error.h"
 #include "support/child_process.h"
+#include "support/test_host.h"
 
 namespace quillon {
 namespace {
 
 void writeMarker(const char* text) {
-  // write(2), as a closer may run inside a signal handler.
-  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+  // Unbuffered, as a closer may run inside a signal handler.
+  writeUnbuffered(StandardStream::Error, text);
 }
 
 void expectEnded(const ChildResult& result, int status, const std::string& stderrBytes,

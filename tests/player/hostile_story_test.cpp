@@ -8,8 +8,6 @@
 // a directory, a FIFO or a device are all "file not found" at the picture's
 // open (error 2, location 94): the file layer opens only regular files inside
 // the working directory.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +21,7 @@
 #include "player/scripted_session.h"
 #include "player/story_builders.h"
 #include "support/story_harness.h"
+#include "support/test_host.h"
 
 namespace quillon::story_test {
 namespace {
@@ -202,9 +201,7 @@ TEST(HostileStory, PicturePathsThatAreNoFileInsideTheFolderAreNotFound) {
       // Opening a FIFO for reading would wait for a writer that never comes.
       {"a FIFO",
        then(startPicture("pipe.pic", 3, 2),
-            [](StoryFolder& f) {
-              ASSERT_EQ(mkfifo((f.root() / "sprites" / "pipe.pic").c_str(), 0600), 0);
-            }),
+            [](StoryFolder& f) { ASSERT_TRUE(makeFifo(f.root() / "sprites" / "pipe.pic")); }),
        "", 2, kPictureNotFound, onlyTheBackgroundWasShown()},
       // Reading /dev/zero would never end.
       {"a link to /dev/zero",

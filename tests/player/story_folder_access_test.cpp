@@ -2,10 +2,9 @@
 // a story whose parent folder the user may not search still plays when its
 // own files are readable. The player runs as an ordinary user in a child
 // process (the tests run as root, who may search and read everything).
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -102,8 +101,8 @@ TEST(StoryFolderAccess, AStoryBelowAFolderTheUserMayNotSearchPlaysAsItsFilesAllo
     StoryOptions asUser;
     asUser.beforePlaying = [&] {
       // Should the parent still be searchable, the case would prove nothing.
-      if (!becomeUser(*user) || access(locked.path().c_str(), X_OK) == 0) {
-        _exit(kStillPrivileged);
+      if (!becomeUser(*user) || maySearch(locked.path())) {
+        std::_Exit(kStillPrivileged);
       }
     };
     const StoryRun run = playStory(folder, "", asUser);

@@ -27,7 +27,7 @@ inline constexpr int kChildBodyThrew = 125;
 // and standard error into pipes, runs `body` and exits with status 0 when it
 // returns. The parent collects both streams, waits for the child and kills it
 // with SIGKILL once `timeLimit` has passed, so a hang fails instead of blocking.
-ChildResult runInChild(std::function<void()> body,
+ChildResult runInChild(const std::function<void()>& body,
                        std::chrono::milliseconds timeLimit = kChildTimeLimit);
 
 // For assertion messages: how the child ended and what it wrote, escaped.

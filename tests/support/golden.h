@@ -10,9 +10,11 @@ namespace quillon {
 
 // Succeeds when `actual` equals tests/golden/<goldenName> pixel for pixel.
 // On a mismatch the message names the differing pixels and their text cells,
-// and the actual image is written to <goldenName>.actual.png in the current
-// directory. With QUILLON_UPDATE_GOLDEN=1 the golden file is (re)written
-// instead. Found by argument-dependent lookup from any namespace.
+// the actual image is written to <goldenName>.actual.png in the current
+// directory, and the expected image, the actual one and their difference
+// side by side to <goldenName>.mismatch.png; the message names both. With
+// QUILLON_UPDATE_GOLDEN=1 the golden file is (re)written instead. Found by
+// argument-dependent lookup from any namespace.
 ::testing::AssertionResult matchesGolden(const RgbImage& actual, const std::string& goldenName);
 
 }  // namespace quillon

@@ -1,8 +1,8 @@
 #include "support/story_fixture.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,6 +14,8 @@ constexpr int32_t kTileEdge = 7;   // light grey
 constexpr int32_t kTileHole = -1;  // transparent: stays black
 constexpr int32_t kTileHoleAt = 12;
 constexpr int32_t kLastNumberedPage = 999;
+constexpr int kTemporaryNameLetters = 6;
+constexpr int kTemporaryNameAttempts = 100;
 
 std::string choiceLine(const ChoiceText& choice) {
   return choice.key + "," + std::to_string(choice.target) + "," + std::to_string(choice.condition) +
@@ -63,12 +65,23 @@ std::vector<int32_t> backgroundTile() {
 
 std::filesystem::path makeTemporaryDirectory(std::string_view prefix,
                                              const std::filesystem::path& parent) {
-  const std::filesystem::path pattern =
-      (parent.empty() ? std::filesystem::temp_directory_path() : parent) /
-      (std::string(prefix) + "-XXXXXX");
-  std::string buffer = pattern.string();
-  if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return buffer;
+  const std::filesystem::path folder =
+      parent.empty() ? std::filesystem::temp_directory_path() : parent;
+  static constexpr std::string_view kNameLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::mt19937_64 random(std::random_device{}());
+  std::uniform_int_distribution<std::size_t> letter(0, kNameLetters.size() - 1);
+  // A name another test (or program) took already is passed over for the next.
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    std::string name = std::string(prefix) + "-";
+    for (int i = 0; i < kTemporaryNameLetters; ++i) name += kNameLetters[letter(random)];
+    std::filesystem::path path = folder / name;
+    if (std::filesystem::create_directory(path)) {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+      return path;
+    }
+  }
+  throw std::runtime_error("no temporary directory could be made in " + folder.string());
 }
 
 StoryFolder::StoryFolder(bool withBackground, const std::filesystem::path& parent)

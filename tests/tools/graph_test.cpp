@@ -1,7 +1,6 @@
 // graph: pages as nodes, choices as edges, conditions drawn apart.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "quillon_tool/external_program.h"
 #include "story_analysis/story_graph.h"
 #include "support/story_fixture.h"
+#include "support/test_host.h"
 #include "tool_runner.h"
 
 namespace quillon::tool_test {
@@ -40,6 +40,7 @@ TEST(StoryGraph, DrawsPagesChoicesAndConditionsApart) {
       "\"p0\" [label=\"0\\nStart \\\"here\\\" now\", peripheries=2];",
       "\"p1\" [label=\"1\\nNorth\"];",
       // An ending, and never reached: page 0 never sees page 1 visited.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split
       "\"p2\" [label=\"2\\nTwo\\n(never reached)\", shape=box, style=filled, "
       "fillcolor=lightgrey];",
       "\"p3\" [label=\"3\\n(no page file)\", shape=box, style=dashed, color=red, fontcolor=red];",
@@ -63,7 +64,7 @@ TEST(GraphCommand, DrawsSvgWithDotOrSaysDotIsMissing) {
   const std::filesystem::path svg = folder.root() / "story.svg";
   const ChildResult withoutDot =
       runTool({"graph", folder.root().string(), "--format", "svg", "-o", svg.string()},
-              [] { ::setenv("PATH", "/nonexistent", 1); });
+              [] { setEnvironmentVariable("PATH", "/nonexistent"); });
   EXPECT_EQ(withoutDot.exitStatus, tool::kExitFindings);
   EXPECT_NE(withoutDot.stderrBytes.find("Graphviz's dot is not installed"), std::string::npos);
 

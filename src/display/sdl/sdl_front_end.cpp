@@ -1,12 +1,11 @@
 #include "display/sdl/sdl_front_end.h"
 
 #include <SDL.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <string_view>
 
 #include "display/sdl/sdl_presenter_loop.h"
+#include "display/sdl/sdl_presenter_signals.h"
 #include "display/sdl/sdl_subsystems.h"
 #include "display/sdl/sdl_x11.h"
 #include "errors/fault_handlers.h"
@@ -102,16 +101,10 @@ void SdlFrontEnd::reportStart(Start start) {
   startChanged_.notify_all();
 }
 
-void SdlFrontEnd::presenterThread(std::string title, int32_t width, int32_t height,
+void SdlFrontEnd::presenterThread(const std::string& title, int32_t width, int32_t height,
                                   SdlBackEnd backEnd, bool fullScreen) {
   prepareThreadForFaults();
-  // The X connection is a socket that Xlib writes without MSG_NOSIGNAL: once
-  // the server is gone a write must fail (and Xlib report the lost
-  // connection), not raise SIGPIPE, which would kill the process unreported.
-  sigset_t brokenPipe;
-  sigemptyset(&brokenPipe);
-  sigaddset(&brokenPipe, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+  blockBrokenPipeSignal();
   setPresenterHints();
   // Before SDL's X11 driver starts, which keeps and restores the handler it
   // finds: no X error may end the process through Xlib's own handler.

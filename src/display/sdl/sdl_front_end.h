@@ -44,7 +44,7 @@ class SdlFrontEnd : public FrontEnd {
 
   bool startPresenter(const std::string& title, int32_t width, int32_t height, SdlBackEnd backEnd,
                       bool fullScreen);
-  void presenterThread(std::string title, int32_t width, int32_t height, SdlBackEnd backEnd,
+  void presenterThread(const std::string& title, int32_t width, int32_t height, SdlBackEnd backEnd,
                        bool fullScreen);
   void reportStart(Start start);
 

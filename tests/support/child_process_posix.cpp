@@ -1,4 +1,4 @@
-// fork, pipes and waitpid behind runInChild.
+// POSIX: fork, pipes and waitpid behind runInChild.
 #include "support/child_process.h"
 
 #include <fcntl.h>
@@ -39,7 +39,7 @@ void closeFd(int& fd) {
 
 // Reads what is available now; closes `fd` and returns at end of stream.
 void readAvailable(int& fd, std::string& into) {
-  std::array<char, 4096> chunk;
+  std::array<char, 4096> chunk{};
   while (fd >= 0) {
     const ssize_t got = ::read(fd, chunk.data(), chunk.size());
     if (got > 0) {
@@ -106,7 +106,7 @@ std::string escaped(const std::string& bytes) {
 
 }  // namespace
 
-ChildResult runInChild(std::function<void()> body, std::chrono::milliseconds timeLimit) {
+ChildResult runInChild(const std::function<void()>& body, std::chrono::milliseconds timeLimit) {
   ChildResult result;
   Pipe out;
   Pipe err;

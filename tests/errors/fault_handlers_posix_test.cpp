@@ -46,12 +46,14 @@ void expectEnded(const ChildResult& result, int status, const std::string& stder
 // report the fault itself instead of letting it happen.
 __attribute__((noinline, no_sanitize("undefined"))) void writeThroughNullPointer() {
   volatile int* volatile pointer = nullptr;
+  // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): the fault under test
   *pointer = 1;
 }
 
 __attribute__((noinline, no_sanitize("undefined"))) void divideIntegerByZero() {
   volatile int dividend = 1;
   volatile int divisor = 0;
+  // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): the fault under test
   [[maybe_unused]] volatile int quotient = dividend / divisor;
 }
 

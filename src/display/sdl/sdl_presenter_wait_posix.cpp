@@ -1,3 +1,4 @@
+// POSIX: the presenter sleeps in poll() on its descriptors.
 #include "display/sdl/sdl_presenter_wait.h"
 
 #include <poll.h>
