@@ -2,6 +2,7 @@
 #include "data/page_file.h"
 
 #include "data/record_reader.h"
+#include "errors/error_locations.h"
 #include "errors/error_numbers.h"
 #include "errors/runtime_error.h"
 
@@ -50,9 +51,9 @@ void removeTrailingQuote(std::string& text) {
 
 void loadPageFile(int32_t PL, int32_t BK, PageFields& fields) {
   int32_t error = closeSlot(kPageFileSlot);
-  if (error != kNoError) runtimeError(error, kLocationLoadPage);
+  if (error != kNoError) runtimeError(error, locationOf(GuardedStep::ClosePageFileSlot));
   error = openForInput(pageFilePath(PL, BK), kPageFileSlot);
-  if (error != kNoError) runtimeError(error, kLocationLoadPage);
+  if (error != kNoError) runtimeError(error, locationOf(GuardedStep::OpenPageFile));
 
   fields.NM = readCleanedString(kPageFileSlot);
   fields.XX = readInteger(kPageFileSlot);

@@ -7,7 +7,6 @@
 namespace quillon {
 
 inline constexpr int32_t kPageFileSlot = 1;
-inline constexpr int32_t kLocationLoadPage = 47;
 inline constexpr int kChoiceCount = 4;
 
 // The current page's fields, overwritten at every page entry. Arrays are

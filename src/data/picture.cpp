@@ -57,8 +57,8 @@ void setVisibleCopyObserver(VisibleCopyObserver observer, void* context) {
   gObserverContext = context;
 }
 
-void guardFileStep(int32_t error, int32_t location) {
-  if (error != kNoError) runtimeError(error, location);
+void guardFileStep(int32_t error, GuardedStep step) {
+  if (error != kNoError) runtimeError(error, locationOf(step));
 }
 
 void showDrawingSoFar(int32_t pass, int64_t row) {

@@ -16,13 +16,6 @@ inline constexpr int32_t DD = 8;
 inline constexpr int32_t kTransparent = -1;
 inline constexpr int32_t kProgressPixelLimit = 576;
 
-inline constexpr int32_t kLocationCloseBeforeBackground = 31;
-inline constexpr int32_t kLocationOpenBackground = 32;
-inline constexpr int32_t kLocationCloseAfterBackground = 42;
-inline constexpr int32_t kLocationClosePictureSlot = 83;
-inline constexpr int32_t kLocationOpenPicture = 94;
-inline constexpr int32_t kLocationClosePicture = 116;
-
 // "sprites\" + name.
 std::string picturePath(std::string_view name);
 // Size-from-name rule: a 12-character name ending ".VIS" gives its size from
@@ -51,11 +44,11 @@ void setVisibleCopyObserver(VisibleCopyObserver observer, void* context);
 
 // Called by drawPagePicture after the map page is copied to the work page
 // and before anything is drawn: the player's visit count.
-using CountVisit = void (*)(void* context);
+using VisitCounter = void (*)(void* context);
 
 // Draws the thumbnail of page PL on the map page and the full picture on a
 // fresh copy of the background in the work page.
 void drawPagePicture(int32_t PL, const std::string& F2, int32_t XX, int32_t YY,
-                     CountVisit countVisit, void* context);
+                     VisitCounter countVisit, void* context);
 
 }  // namespace quillon

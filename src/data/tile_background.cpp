@@ -19,8 +19,8 @@ void tileBackground() {
   int32_t XX = kBackgroundTileSize;
   int32_t YY = kBackgroundTileSize;
   const std::string FL = kBackgroundName;
-  guardFileStep(closeSlot(kBackgroundSlot), kLocationCloseBeforeBackground);
-  guardFileStep(openForInput(picturePath(FL), kBackgroundSlot), kLocationOpenBackground);
+  guardFileStep(closeSlot(kBackgroundSlot), GuardedStep::CloseSlotBeforeBackground);
+  guardFileStep(openForInput(picturePath(FL), kBackgroundSlot), GuardedStep::OpenBackground);
   applySizeFromName(FL, XX, YY);
 
   // The name fixes the tile at 24 x 24; a tile without area could not be
@@ -42,7 +42,7 @@ void tileBackground() {
   }
 
   for (const int32_t page : kTiledPages) copyPage(kWorkPage, page);
-  guardFileStep(closeSlot(kBackgroundSlot), kLocationCloseAfterBackground);
+  guardFileStep(closeSlot(kBackgroundSlot), GuardedStep::CloseBackground);
 }
 
 }  // namespace quillon

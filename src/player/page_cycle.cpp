@@ -11,6 +11,7 @@
 #include "data/picture.h"
 #include "display/framebuffer.h"
 #include "display/text_console.h"
+#include "errors/error_locations.h"
 #include "errors/error_numbers.h"
 #include "errors/fault_handlers.h"
 #include "errors/runtime_error.h"
@@ -22,12 +23,6 @@
 namespace quillon {
 namespace {
 
-constexpr int32_t kLocationCreateCMAI = 13;
-constexpr int32_t kLocationCreateDAS = 14;
-constexpr int32_t kLocationCreateDAI = 15;
-constexpr int32_t kLocationCreateDDAS = 16;
-constexpr int32_t kLocationCreateDDAI = 17;
-constexpr int32_t kLocationCreateGRAI = 18;
 constexpr int32_t kTextForeground = 15;
 constexpr int32_t kTextBackground = 0;
 constexpr int32_t kBlack = 0;
@@ -40,26 +35,26 @@ constexpr std::string_view kBackspaceKey = "\b";
 
 // Runs one table's creation; exhausted memory ends the program there.
 template <typename Create>
-void createTable(int32_t location, Create create) {
+void createTable(GuardedStep step, Create create) {
   try {
     create();
   } catch (const std::bad_alloc&) {
-    runtimeError(kOutOfMemory, location);
+    runtimeError(kOutOfMemory, locationOf(step));
   }
 }
 
 void createTables(StoryState& state) {
-  createTable(kLocationCreateCMAI, [&] { state.CMAI.fill(0); });
-  createTable(kLocationCreateDAS, [&] { state.page.DAS.fill(std::string()); });
-  createTable(kLocationCreateDAI, [&] { state.page.DAI.fill(0); });
-  createTable(kLocationCreateDDAS, [&] { state.page.DDAS.fill(std::string()); });
-  createTable(kLocationCreateDDAI, [&] { state.page.DDAI.fill(0); });
-  createTable(kLocationCreateGRAI, [&] { state.GRAI.clear(); });
+  createTable(GuardedStep::CreateAvailabilityTable, [&] { state.CMAI.fill(0); });
+  createTable(GuardedStep::CreateKeyTable, [&] { state.page.DAS.fill(std::string()); });
+  createTable(GuardedStep::CreateTargetTable, [&] { state.page.DAI.fill(0); });
+  createTable(GuardedStep::CreateLabelTable, [&] { state.page.DDAS.fill(std::string()); });
+  createTable(GuardedStep::CreateConditionTable, [&] { state.page.DDAI.fill(0); });
+  createTable(GuardedStep::CreateVisitCountTable, [&] { state.GRAI.clear(); });
 }
 
 void openStoryDisplay() {
   const int32_t error = openScreen(kScreenWidth, kScreenHeight, kStoryDepth, kStoryPageCount);
-  if (error != kNoError) runtimeError(error, kLocationOpenScreen);
+  if (error != kNoError) runtimeError(error, locationOf(GuardedStep::OpenScreen));
   setPages(kWorkPage, kVisiblePage);
   setTextColors(kTextForeground, kTextBackground);
   clearScreen();
@@ -94,7 +89,7 @@ void waitAndDispatch(StoryState& state) {
     }
     if (C == kEscapeKey) {
       const int32_t error = resetScreen();
-      if (error != kNoError) runtimeError(error, kLocationResetScreen);
+      if (error != kNoError) runtimeError(error, locationOf(GuardedStep::ResetScreen));
       copyPage(kMapPage, kVisiblePage);
       locate(1, 1);
       endProgram(0);
@@ -111,7 +106,7 @@ void waitAndDispatch(StoryState& state) {
 }  // namespace
 
 void countVisit(StoryState& state) {
-  checkIndex(state.PL, 0, state.MP, kLocationCountVisit);
+  checkIndex(state.PL, 0, state.MP, locationOf(GuardedStep::CountVisit));
   int32_t& visits = state.GRAI[static_cast<std::size_t>(state.PL)];
   if (visits == 0) ++state.PC;
   // A count wraps rather than overflows, however often a page is entered.
@@ -128,7 +123,7 @@ void applyAvailabilityRule(StoryState& state, int32_t T) {
   const int64_t magnitude = DDAI < 0 ? -int64_t{DDAI} : int64_t{DDAI};
   const auto index =
       static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
-  checkIndex(index, 0, state.MP, kLocationCondition);
+  checkIndex(index, 0, state.MP, locationOf(GuardedStep::CheckCondition));
   const int32_t visits = state.GRAI[static_cast<std::size_t>(index)];
   if (DDAI < 0 && visits == 0) state.CMAI[choice] = -1;
   if (DDAI > 0 && visits > 0) state.CMAI[choice] = 1;
@@ -145,7 +140,7 @@ void runStory() {
   openStoryDisplay();
   state.WD = kBandWidth;
   state.MP = kHighestPage;
-  createTable(kLocationSizeVisitTable,
+  createTable(GuardedStep::SizeVisitCountTable,
               [&] { state.GRAI.assign(static_cast<std::size_t>(state.MP) + 1, 0); });
   state.PS = 0;
   tileBackground();

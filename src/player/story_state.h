@@ -8,12 +8,6 @@
 
 namespace quillon {
 
-inline constexpr int32_t kLocationOpenScreen = 20;
-inline constexpr int32_t kLocationSizeVisitTable = 29;
-inline constexpr int32_t kLocationCondition = 62;
-inline constexpr int32_t kLocationResetScreen = 77;
-inline constexpr int32_t kLocationCountVisit = 83;
-
 struct StoryState {
   int32_t PL = 0;                                // current page
   int32_t PC = 0;                                // distinct pages visited since the last restart

@@ -188,7 +188,7 @@ class Explorer {
 std::string abortMessage(const Abort& abort) {
   char buffer[kMessageBufferSize];
   const std::size_t length =
-      composeAbortMessage(abort.number, abort.location, kModuleName, "", buffer, sizeof buffer);
+      composeAbortMessage(abort.number, abort.location(), kModuleName, "", buffer, sizeof buffer);
   std::string message(buffer, length);
   const std::size_t first = message.find_first_not_of('\n');
   const std::size_t last = message.find_last_not_of('\n');
@@ -197,16 +197,16 @@ std::string abortMessage(const Abort& abort) {
 
 EntryOutcome entryOutcome(Story& story, int32_t page) {
   const PageFile& file = story.pageFile(page);
-  if (!file.exists()) return {Abort{file.openError, kLocationLoadPage}, 0};
+  if (!file.exists()) return {Abort{file.openError, GuardedStep::OpenPageFile}, 0};
   if (page < kStartPage || page > kHighestCountedPage) {
-    return {Abort{kOutOfBounds, kLocationCountVisit}, 0};
+    return {Abort{kOutOfBounds, GuardedStep::CountVisit}, 0};
   }
   if (const int32_t error = story.openError(picturePath(file.fields.F2)); error != 0) {
-    return {Abort{error, kLocationOpenPicture}, kPictureField};
+    return {Abort{error, GuardedStep::OpenPicture}, kPictureField};
   }
   for (int32_t T = 1; T <= kChoiceCount; ++T) {
     if (!conditionInRange(file.fields.DDAI[static_cast<std::size_t>(T)])) {
-      return {Abort{kOutOfBounds, kLocationCondition}, conditionField(T)};
+      return {Abort{kOutOfBounds, GuardedStep::CheckCondition}, conditionField(T)};
     }
   }
   return {};
@@ -215,7 +215,7 @@ EntryOutcome entryOutcome(Story& story, int32_t page) {
 Exploration explore(Story& story, int64_t stateLimit) {
   Exploration result;
   if (const int32_t error = story.openError(picturePath(kBackgroundName)); error != 0) {
-    result.startAbort = Abort{error, kLocationOpenBackground};
+    result.startAbort = Abort{error, GuardedStep::OpenBackground};
     return result;
   }
   Explorer(story, stateLimit, result).run();
