@@ -70,7 +70,7 @@ void applyRestartRule(StoryState& state) {
   copyPage(kBackgroundPage, kMapPage);
   std::fill(state.GRAI.begin(), state.GRAI.end(), 0);
   state.PC = 0;
-  state.PS = 0;
+  state.PS = kLabelHidden;
 }
 
 void countVisitOf(void* context) { countVisit(*static_cast<StoryState*>(context)); }
@@ -82,7 +82,7 @@ void waitAndDispatch(StoryState& state) {
     const std::string C = waitForKey();
     for (int32_t T = 1; T <= kChoiceCount; ++T) {
       const auto choice = static_cast<std::size_t>(T);
-      if (C == state.page.DAS[choice] && state.CMAI[choice] != 0) {
+      if (C == state.page.DAS[choice] && state.CMAI[choice] != kNotOffered) {
         state.PL = state.page.DAI[choice];
         return;
       }
@@ -97,7 +97,7 @@ void waitAndDispatch(StoryState& state) {
     if (C == kTabKey) {
       showMap();
     } else if (C == kBackspaceKey) {
-      state.PS = 1 - state.PS;
+      state.PS = state.PS == kLabelShown ? kLabelHidden : kLabelShown;
       showStoryScreen(state);
     }
   }
@@ -116,7 +116,7 @@ void countVisit(StoryState& state) {
 void applyAvailabilityRule(StoryState& state, int32_t T) {
   const auto choice = static_cast<std::size_t>(T);
   const int32_t DDAI = state.page.DDAI[choice];
-  state.CMAI[choice] = 0;
+  state.CMAI[choice] = kNotOffered;
   // The count is read whatever the sign, so any condition beyond the table
   // ends the program. |-2147483648| does not fit 32 bits: it is out of range
   // all the same.
@@ -125,9 +125,9 @@ void applyAvailabilityRule(StoryState& state, int32_t T) {
       static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
   checkIndex(index, 0, state.MP, locationOf(GuardedStep::CheckCondition));
   const int32_t visits = state.GRAI[static_cast<std::size_t>(index)];
-  if (DDAI < 0 && visits == 0) state.CMAI[choice] = -1;
-  if (DDAI > 0 && visits > 0) state.CMAI[choice] = 1;
-  if (DDAI == 0) state.CMAI[choice] = 2;
+  if (DDAI < 0 && visits == 0) state.CMAI[choice] = kOfferedNotVisited;
+  if (DDAI > 0 && visits > 0) state.CMAI[choice] = kOfferedVisited;
+  if (DDAI == 0) state.CMAI[choice] = kOfferedAlways;
 }
 
 void runStory() {
@@ -142,7 +142,7 @@ void runStory() {
   state.MP = kHighestPage;
   createTable(GuardedStep::SizeVisitCountTable,
               [&] { state.GRAI.assign(static_cast<std::size_t>(state.MP) + 1, 0); });
-  state.PS = 0;
+  state.PS = kLabelHidden;
   tileBackground();
 
   state.PL = kStartPage;

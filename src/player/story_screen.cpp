@@ -39,7 +39,7 @@ std::string buildMenuLine(StoryState& state) {
   for (int32_t T = 1; T <= kChoiceCount; ++T) {
     applyAvailabilityRule(state, T);
     const auto choice = static_cast<std::size_t>(T);
-    const bool offered = state.CMAI[choice] != 0;
+    const bool offered = state.CMAI[choice] != kNotOffered;
     const std::string& key = state.page.DAS[choice];
     const std::string& label = state.page.DDAS[choice];
     if (offered && !CM.empty() && !label.empty()) CM += kMenuSeparator;
@@ -75,7 +75,7 @@ void showStoryScreen(const StoryState& state) {
   copyPage(kComposedPage, kWorkPage);
   const std::string label = percentageLabel(state.PC, state.MP);
   locate(kTitleRow, kLabelEnd - static_cast<int32_t>(label.size()));
-  if (state.PS == 1) printText(label);
+  if (state.PS == kLabelShown) printText(label);
   copyPage(kWorkPage, kVisiblePage);
 }
 

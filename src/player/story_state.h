@@ -8,6 +8,17 @@
 
 namespace quillon {
 
+// Availability codes in CMAI. A choice is offered when its code is not
+// kNotOffered.
+inline constexpr int32_t kNotOffered = 0;
+inline constexpr int32_t kOfferedVisited = 1;      // its condition page has been visited
+inline constexpr int32_t kOfferedNotVisited = -1;  // its condition page has not been visited
+inline constexpr int32_t kOfferedAlways = 2;       // it has no condition
+
+// Values of PS.
+inline constexpr int32_t kLabelHidden = 0;
+inline constexpr int32_t kLabelShown = 1;
+
 struct StoryState {
   int32_t PL = 0;                                // current page
   int32_t PC = 0;                                // distinct pages visited since the last restart

@@ -147,7 +147,7 @@ class Explorer {
     bool canLeave = false;
     for (int32_t T = 1; T <= kChoiceCount; ++T) {
       const auto choice = static_cast<std::size_t>(T);
-      if (story.CMAI[choice] == 0) continue;
+      if (story.CMAI[choice] == kNotOffered) continue;
       ChoiceUse& use = visit.choices[choice];
       ++use.offeredStates;
       const std::string& key = story.page.DAS[choice];
@@ -156,7 +156,7 @@ class Explorer {
       int32_t earlier = 0;
       for (int32_t U = 1; U < T && earlier == 0; ++U) {
         const auto other = static_cast<std::size_t>(U);
-        if (story.CMAI[other] != 0 && story.page.DAS[other] == key) earlier = U;
+        if (story.CMAI[other] != kNotOffered && story.page.DAS[other] == key) earlier = U;
       }
       if (earlier != 0) {
         if (use.shadowedStates++ == 0) {
@@ -245,7 +245,7 @@ int64_t uncutMenuLength(const PageFields& fields, const std::array<int32_t, kCho
   int64_t length = 0;
   for (int32_t T = 1; T <= kChoiceCount; ++T) {
     const auto choice = static_cast<std::size_t>(T);
-    if (CMAI[choice] == 0) continue;
+    if (CMAI[choice] == kNotOffered) continue;
     const auto keyLength = static_cast<int64_t>(fields.DAS[choice].size());
     const auto labelLength = static_cast<int64_t>(fields.DDAS[choice].size());
     if (length > 0 && labelLength > 0) length += kMenuSeparatorLength;
