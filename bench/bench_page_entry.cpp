@@ -46,8 +46,9 @@ PageEntry& pageEntry() {
 void countVisitOf(void* context) { countVisit(*static_cast<StoryState*>(context)); }
 
 void enterPage(StoryState& state) {
-  loadPageFile(state.PL, state.BK, state.page);
-  drawPagePicture(state.PL, state.page.F2, state.page.XX, state.page.YY, countVisitOf, &state);
+  loadPageFile(StoryRoot::workingDirectory(), state.PL, state.BK, state.page);
+  drawPagePicture(StoryRoot::workingDirectory(), state.PL, state.page.F2, state.page.XX,
+                  state.page.YY, countVisitOf, &state);
   composeStoryScreen(state);
   showStoryScreen(state);
 }

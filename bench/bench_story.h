@@ -86,7 +86,7 @@ inline HeadlessFrontEnd& openStoryDisplay() {
   setTextColors(15, 0);
   clearScreen();
   fillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
-  tileBackground();
+  tileBackground(StoryRoot::workingDirectory());
   return frontEnd;
 }
 

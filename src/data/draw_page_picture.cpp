@@ -208,8 +208,8 @@ FullPicturePainter fullPictureFor(int32_t XS, int32_t YS) {
 
 }  // namespace
 
-void drawPagePicture(int32_t PL, const std::string& F2, int32_t XX, int32_t YY,
-                     VisitCounter countVisit, void* context) {
+void drawPagePicture(const StoryRoot& folder, int32_t PL, const std::string& F2, int32_t XX,
+                     int32_t YY, VisitCounter countVisit, void* context) {
   guardFileStep(closeSlot(kPictureSlot), GuardedStep::ClosePictureSlot);
   copyPage(kMapPage, kWorkPage);
   if (countVisit != nullptr) countVisit(context);
@@ -222,13 +222,13 @@ void drawPagePicture(int32_t PL, const std::string& F2, int32_t XX, int32_t YY,
 
   ThumbnailPainter thumbnail = thumbnailFor(PL, XS, YS);
   drawBox(thumbnail.cx, thumbnail.cy, thumbnail.cx + AA - 1, thumbnail.cy + DD - 1, kBlackCell);
-  guardFileStep(openForInput(path, kPictureSlot), GuardedStep::OpenPicture);
+  guardFileStep(openForInput(folder, path, kPictureSlot), GuardedStep::OpenPicture);
   drawPass(thumbnail, XS, YS, kThumbnailPass);
   copyPage(kWorkPage, kMapPage);
   guardFileStep(closeSlot(kPictureSlot), GuardedStep::ClosePicture);
 
   copyPage(kBackgroundPage, kWorkPage);
-  guardFileStep(openForInput(path, kPictureSlot), GuardedStep::OpenPicture);
+  guardFileStep(openForInput(folder, path, kPictureSlot), GuardedStep::OpenPicture);
   FullPicturePainter fullPicture = fullPictureFor(XS, YS);
   drawPass(fullPicture, XS, YS, kFullPicturePass);
   guardFileStep(closeSlot(kPictureSlot), GuardedStep::ClosePicture);

@@ -49,10 +49,10 @@ void removeTrailingQuote(std::string& text) {
   if (!text.empty() && text.back() == kQuote) text.pop_back();
 }
 
-void loadPageFile(int32_t PL, int32_t BK, PageFields& fields) {
+void loadPageFile(const StoryRoot& folder, int32_t PL, int32_t BK, PageFields& fields) {
   int32_t error = closeSlot(kPageFileSlot);
   if (error != kNoError) runtimeError(error, locationOf(GuardedStep::ClosePageFileSlot));
-  error = openForInput(pageFilePath(PL, BK), kPageFileSlot);
+  error = openForInput(folder, pageFilePath(PL, BK), kPageFileSlot);
   if (error != kNoError) runtimeError(error, locationOf(GuardedStep::OpenPageFile));
 
   fields.NM = readCleanedString(kPageFileSlot);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/host_file.h"
+
 namespace quillon {
 
 inline constexpr int32_t kPageFileSlot = 1;
@@ -29,8 +31,9 @@ std::string pageFileName(int32_t page, int32_t book);
 std::string pageFilePath(int32_t page, int32_t book);
 // Removes one trailing double quote, if the last byte is one.
 void removeTrailingQuote(std::string& text);
-// Closes and opens slot 1 on the page file (location 47 on failure), reads
-// fields 1 to 20 into `fields` and leaves the file open before field 21.
-void loadPageFile(int32_t PL, int32_t BK, PageFields& fields);
+// Closes and opens slot 1 on the page file in the story folder (location 47
+// on failure), reads fields 1 to 20 into `fields` and leaves the file open
+// before field 21.
+void loadPageFile(const StoryRoot& folder, int32_t PL, int32_t BK, PageFields& fields);
 
 }  // namespace quillon

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/host_file.h"
+
 namespace quillon {
 
 inline constexpr int32_t kPictureSlot = 3;
@@ -30,8 +32,9 @@ struct BlockSpan {
 // Block of picture column (or row) `index` (1..size) of a picture `size` wide.
 BlockSpan thumbnailBlock(int32_t index, int32_t size);
 
-// Tiles "sprites\bkgd2424.VIS" over the work page and copies it to pages 0, 2, 3.
-void tileBackground();
+// Tiles "sprites\bkgd2424.VIS" of the story folder over the work page and
+// copies it to pages 0, 2, 3.
+void tileBackground(const StoryRoot& folder);
 
 // Told after each copy of the work page onto the visible page made while a
 // picture is drawn: pass 0 for the background's tile rows, 1 for the map
@@ -47,8 +50,9 @@ void setVisibleCopyObserver(VisibleCopyObserver observer, void* context);
 using VisitCounter = void (*)(void* context);
 
 // Draws the thumbnail of page PL on the map page and the full picture on a
-// fresh copy of the background in the work page.
-void drawPagePicture(int32_t PL, const std::string& F2, int32_t XX, int32_t YY,
-                     VisitCounter countVisit, void* context);
+// fresh copy of the background in the work page; the picture F2 is read from
+// the story folder.
+void drawPagePicture(const StoryRoot& folder, int32_t PL, const std::string& F2, int32_t XX,
+                     int32_t YY, VisitCounter countVisit, void* context);
 
 }  // namespace quillon

@@ -15,12 +15,13 @@ constexpr int32_t kTiledPages[] = {kVisiblePage, kMapPage, kBackgroundPage};
 
 }  // namespace
 
-void tileBackground() {
+void tileBackground(const StoryRoot& folder) {
   int32_t XX = kBackgroundTileSize;
   int32_t YY = kBackgroundTileSize;
   const std::string FL = kBackgroundName;
   guardFileStep(closeSlot(kBackgroundSlot), GuardedStep::CloseSlotBeforeBackground);
-  guardFileStep(openForInput(picturePath(FL), kBackgroundSlot), GuardedStep::OpenBackground);
+  guardFileStep(openForInput(folder, picturePath(FL), kBackgroundSlot),
+                GuardedStep::OpenBackground);
   applySizeFromName(FL, XX, YY);
 
   // The name fixes the tile at 24 x 24; a tile without area could not be

@@ -130,7 +130,7 @@ void applyAvailabilityRule(StoryState& state, int32_t T) {
   if (DDAI == 0) state.CMAI[choice] = kOfferedAlways;
 }
 
-void runStory() {
+void runStory(const StoryRoot& folder) {
   setModuleName(kModuleName);
   setFunctionName("");
   installFaultHandlers();
@@ -143,7 +143,7 @@ void runStory() {
   createTable(GuardedStep::SizeVisitCountTable,
               [&] { state.GRAI.assign(static_cast<std::size_t>(state.MP) + 1, 0); });
   state.PS = kLabelHidden;
-  tileBackground();
+  tileBackground(folder);
 
   state.PL = kStartPage;
   state.PC = 0;
@@ -151,8 +151,9 @@ void runStory() {
   for (;;) {
     notifyPageObserver(PageStage::Entering, state);
     applyRestartRule(state);
-    loadPageFile(state.PL, state.BK, state.page);
-    drawPagePicture(state.PL, state.page.F2, state.page.XX, state.page.YY, countVisitOf, &state);
+    loadPageFile(folder, state.PL, state.BK, state.page);
+    drawPagePicture(folder, state.PL, state.page.F2, state.page.XX, state.page.YY, countVisitOf,
+                    &state);
     composeStoryScreen(state);
     showStoryScreen(state);
     notifyPageObserver(PageStage::Shown, state);

@@ -7,13 +7,13 @@
 
 namespace quillon {
 
-void ScriptedSession::run() {
+void ScriptedSession::run(const StoryRoot& folder) {
   nextKey_ = 0;
   waits_ = 0;
   closings_ = 0;
   setFrontEnd(&frontEnd_);
   setKeyIdleHook(&ScriptedSession::onIdle, this);
-  runStory();
+  runStory(folder);
 }
 
 void ScriptedSession::Window::closeWindow() {

@@ -22,13 +22,13 @@
 //
 // run() never returns: the program ends through Escape (status 0), a runtime
 // error (its number), or the end of the script. Run a session in a process of
-// its own (a child process in tests, a command-line tool), with the working
-// directory set to the story's folder.
+// its own (a child process in tests, a command-line tool).
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
+#include "data/host_file.h"
 #include "display/headless_front_end.h"
 #include "display/png_image.h"
 
@@ -50,7 +50,8 @@ struct ScriptedSession {
   // without a display.
   HeadlessFrontEnd& frontEnd() { return frontEnd_; }
 
-  [[noreturn]] void run();
+  // Plays the story in `folder`.
+  [[noreturn]] void run(const StoryRoot& folder);
 
  private:
   // Shows its last image to the session before it closes.

@@ -31,9 +31,9 @@ struct StoryState {
   std::array<int32_t, kChoiceCount + 1> CMAI{};  // availability of choices 1..4
 };
 
-// Runs start-up and the page cycle until Escape or a runtime error; never
-// returns. The front end must be set (setFrontEnd) before.
-[[noreturn]] void runStory();
+// Runs start-up and the page cycle of the story in `folder` until Escape or a
+// runtime error; never returns. The front end must be set (setFrontEnd) before.
+[[noreturn]] void runStory(const StoryRoot& folder);
 
 // Steps of the cycle, reachable on their own for tests.
 void countVisit(StoryState& state);

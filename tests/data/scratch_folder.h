@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/host_file.h"
+
 namespace quillon::testing {
 
 class ScratchFolder {
@@ -27,6 +29,8 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The folder as the story folder that relative story paths start in.
+  StoryRoot root() const { return StoryRoot{path_.string()}; }
 
   // Writes `bytes` exactly (no newline translation), creating parent folders.
   std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const {

@@ -218,7 +218,7 @@ class MissingPixelsTest : public PictureTest {
   void compareWith(const PictureCase& c, Reference reference) {
     folder_.writeFile("sprites/short.pic", c.fileText);
     const PageSet start = capturePages();
-    drawPagePicture(c.PL, "short.pic", c.XS, c.YS, nullptr, nullptr);
+    drawPagePicture(story(), c.PL, "short.pic", c.XS, c.YS, nullptr, nullptr);
     const PageSet drawn = capturePages();
     restorePages(start);
     reference(c);
@@ -298,7 +298,7 @@ TEST_F(MissingPixelsTest, VisibleFramesAreThoseOfThePixelLoop) {
     folder_.writeFile("sprites/short.pic", c.fileText);
     const PageSet start = capturePages();
     shown.clear();
-    drawPagePicture(c.PL, "short.pic", c.XS, c.YS, nullptr, nullptr);
+    drawPagePicture(story(), c.PL, "short.pic", c.XS, c.YS, nullptr, nullptr);
     restorePages(start);
 
     std::vector<Frame> expected;

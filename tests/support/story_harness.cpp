@@ -39,8 +39,15 @@ StoryRun playStory(const StoryFolder& folder, const std::vector<int32_t>& keyCod
   }
   StoryRun run;
   run.child = runInChild([&] {
-    std::filesystem::current_path(folder.root());
-    if (options.beforePlaying) options.beforePlaying();
+    StoryRoot root{folder.root().string()};
+    if (options.beforePlaying) {
+      // Started as quillon is, in the story folder, which it plays as the
+      // working directory: the user it becomes may not reach the folder by
+      // its path.
+      std::filesystem::current_path(folder.root());
+      options.beforePlaying();
+      root = StoryRoot::workingDirectory();
+    }
     ScriptedSession session;
     session.keyCodes = keyCodes;
     session.observer = [&screens](int32_t index, const RgbImage& screen) {
@@ -50,7 +57,7 @@ StoryRun playStory(const StoryFolder& folder, const std::vector<int32_t>& keyCod
       writePng(screenPath(screens, kClosingScreen, index).string(), screen);
     };
     session.frontEnd().failNextOpen(options.withoutDisplay);
-    session.run();
+    session.run(root);
   });
   run.screens = readScreens(screens, kWaitScreen);
   run.closingScreens = readScreens(screens, kClosingScreen);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "display/png_image.h"
 #include "player/page_observer.h"
@@ -63,7 +64,14 @@ void runPlay(const PlayOptions& options) {
   run.keyCount = options.keys.size();
   std::error_code failed;
   if (!run.shots.empty()) std::filesystem::create_directories(run.shots, failed);
-  if (!failed) std::filesystem::current_path(options.story, failed);
+  // The player looks its files up in the folder: it must be a folder that
+  // may be searched.
+  if (!failed) {
+    const auto inside = std::filesystem::status(std::filesystem::path(options.story) / ".", failed);
+    if (!failed && !std::filesystem::is_directory(inside)) {
+      failed = std::make_error_code(std::errc::not_a_directory);
+    }
+  }
   if (failed) {
     std::cerr << "quillon-tool play: " << failed.message() << "\n";
     std::exit(kExitPlayUsage);
@@ -91,7 +99,7 @@ void runPlay(const PlayOptions& options) {
     if (!run.shots.empty()) savePng(run.shots / "end.png", screen);
   };
   setPageObserver(&onPage, &run);
-  session.run();
+  session.run(StoryRoot{options.story});
 }
 
 }  // namespace quillon::tool

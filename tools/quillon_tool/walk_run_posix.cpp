@@ -22,7 +22,6 @@
 namespace quillon::tool {
 namespace {
 
-constexpr int kChildSetupFailed = 125;
 constexpr std::size_t kReadChunk = 4096;
 
 int gEventStream = -1;
@@ -43,7 +42,6 @@ void sendEvent(char kind, int64_t first, int64_t second = 0) {
 }
 
 [[noreturn]] void childBody(const std::filesystem::path& story, uint64_t seed, int32_t maxKeys) {
-  if (::chdir(story.c_str()) != 0) ::_exit(kChildSetupFailed);
   static Walker walker(seed, maxKeys);
   static ScriptedSession session;
   setPageObserver(
@@ -62,7 +60,7 @@ void sendEvent(char kind, int64_t first, int64_t second = 0) {
       sendEvent('K', *key);
     }
   };
-  session.run();
+  session.run(StoryRoot{story.string()});
 }
 
 void parseEvents(const std::string& text, WalkRun& run) {

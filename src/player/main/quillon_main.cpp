@@ -1,4 +1,5 @@
 // quillon: plays the story in the working directory in a window.
+#include "data/host_file.h"
 #include "display/front_end.h"
 #include "errors/process_exit.h"
 #include "player/story_state.h"
@@ -20,5 +21,6 @@ int main() {
   // Without a window library no display can be opened.
   quillon::setFrontEnd(nullptr);
 #endif
-  quillon::runStory();
+  // Started without arguments, it plays the story in the working directory.
+  quillon::runStory(quillon::StoryRoot::workingDirectory());
 }
