@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/host_file.h"
+#include "errors/step_result.h"
 
 namespace quillon {
 
@@ -33,8 +34,8 @@ struct BlockSpan {
 BlockSpan thumbnailBlock(int32_t index, int32_t size);
 
 // Tiles "sprites\bkgd2424.VIS" of the story folder over the work page and
-// copies it to pages 0, 2, 3.
-void tileBackground(const StoryRoot& folder);
+// copies it to pages 0, 2, 3. A failed file step is returned at once.
+StepResult tileBackground(const StoryRoot& folder);
 
 // Told after each copy of the work page onto the visible page made while a
 // picture is drawn: pass 0 for the background's tile rows, 1 for the map
@@ -46,13 +47,14 @@ using VisibleCopyObserver = void (*)(void* context, int32_t pass, int64_t row);
 void setVisibleCopyObserver(VisibleCopyObserver observer, void* context);
 
 // Called by drawPagePicture after the map page is copied to the work page
-// and before anything is drawn: the player's visit count.
-using VisitCounter = void (*)(void* context);
+// and before anything is drawn: the player's visit count, which may fail.
+using VisitCounter = StepResult (*)(void* context);
 
 // Draws the thumbnail of page PL on the map page and the full picture on a
 // fresh copy of the background in the work page; the picture F2 is read from
-// the story folder.
-void drawPagePicture(const StoryRoot& folder, int32_t PL, const std::string& F2, int32_t XX,
-                     int32_t YY, VisitCounter countVisit, void* context);
+// the story folder. A failed step (a file step or the visit count) is
+// returned at once, leaving the pages as far as they were drawn.
+StepResult drawPagePicture(const StoryRoot& folder, int32_t PL, const std::string& F2, int32_t XX,
+                           int32_t YY, VisitCounter countVisit, void* context);
 
 }  // namespace quillon

@@ -5,6 +5,8 @@
 
 #include "data/page_file.h"
 #include "data/video_page_roles.h"
+#include "errors/step_result.h"
+#include "player/story_outcome.h"
 
 namespace quillon {
 
@@ -31,12 +33,20 @@ struct StoryState {
   std::array<int32_t, kChoiceCount + 1> CMAI{};  // availability of choices 1..4
 };
 
-// Runs start-up and the page cycle of the story in `folder` until Escape or a
-// runtime error; never returns. The front end must be set (setFrontEnd) before.
-[[noreturn]] void runStory(const StoryRoot& folder);
+// Runs start-up and the page cycle of the story in `folder` until Escape, a
+// runtime error or the end of a script of keys, and returns how it ended.
+// Before it returns it closes the display and every file slot, as the
+// program's ending does, so nothing stays open and another run can follow.
+// The front end must be set (setFrontEnd) before. Ending the process is the
+// caller's: the program's entry point turns the outcome into its exit.
+[[nodiscard]] StoryOutcome runStory(const StoryRoot& folder);
 
-// Steps of the cycle, reachable on their own for tests.
-void countVisit(StoryState& state);
-void applyAvailabilityRule(StoryState& state, int32_t T);
+// Steps of the cycle, reachable on their own for tests and tools. Each
+// returns the failure of its index check, when the page lies outside the
+// visit counts.
+StepResult countVisit(StoryState& state);
+StepResult applyAvailabilityRule(StoryState& state, int32_t T);
+// The rule for choices 1 to 4 in this order, up to the first that fails.
+StepResult applyAvailabilityRules(StoryState& state);
 
 }  // namespace quillon

@@ -249,7 +249,7 @@ TEST_F(PictureTest, BackgroundTilesTheWholePageRowByRow) {
   std::vector<int32_t> tile = backgroundTile();
   folder_.writePicture("bkgd2424.VIS", tile, kTileSize);
   std::fill(pageBytes(kWorkPage).begin(), pageBytes(kWorkPage).end(), uint8_t{0});
-  tileBackground(story());
+  ASSERT_FALSE(tileBackground(story()).failed());
 
   std::vector<VisibleCopy> expectedCopies;
   for (int64_t row = 1; row <= kTileSize; ++row) expectedCopies.emplace_back(0, row);

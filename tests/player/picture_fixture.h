@@ -85,7 +85,7 @@ class PictureTest : public ::testing::Test {
   }
 
   void draw(int32_t PL, const std::string& name, int32_t XX, int32_t YY) {
-    drawPagePicture(story(), PL, name, XX, YY, nullptr, nullptr);
+    ASSERT_FALSE(drawPagePicture(story(), PL, name, XX, YY, nullptr, nullptr).failed());
   }
 
   static void recordCopy(void* context, int32_t pass, int64_t row) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "errors/runtime_error.h"
 #include "player/scripted_session.h"
 
 namespace quillon::story_test {
@@ -57,7 +58,9 @@ StoryRun playStory(const StoryFolder& folder, const std::vector<int32_t>& keyCod
       writePng(screenPath(screens, kClosingScreen, index).string(), screen);
     };
     session.frontEnd().failNextOpen(options.withoutDisplay);
-    session.run(root);
+    const StoryOutcome outcome = session.run(root);
+    if (outcome.end == StoryEnd::Failed) runtimeError(outcome.error(), outcome.location());
+    endProgram(exitStatusOf(outcome));
   });
   run.screens = readScreens(screens, kWaitScreen);
   run.closingScreens = readScreens(screens, kClosingScreen);

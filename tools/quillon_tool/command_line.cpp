@@ -215,8 +215,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       err << "quillon-tool play: " << play.story << " is not a folder\n";
       return kExitPlayUsage;
     }
-    out.flush();
-    runPlay(play);
+    return runPlay(play, out, err);
   }
   if (*walkCommand) {
     walk.format = outputFormat(walkFormat);

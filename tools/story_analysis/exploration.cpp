@@ -129,7 +129,9 @@ class Explorer {
       if (flagSet(visited, i)) story.GRAI[static_cast<std::size_t>(result_.conditionPages[i])] = 1;
     }
     story.page = story_.pageFile(page).fields;
-    // The player's own rule and menu line; every condition is in range here.
+    // The player's own rule and menu line; every condition is in range here,
+    // or the page's entry would have been found to fail.
+    if (applyAvailabilityRules(story).failed()) return;
     const std::string menu = buildMenuLine(story);
 
     PageVisit& visit = result_.shown[page];

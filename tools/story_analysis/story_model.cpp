@@ -62,8 +62,10 @@ const PageFile& Story::pageFile(int32_t page) {
   file.openStatus = openStatus(path);
   file.openError = errorNumberFor(file.openStatus);
   if (file.exists()) {
-    // The player's own loader; it cannot fail here since the file opens.
-    loadPageFile(folder(), page, 0, file.fields);
+    // The player's own loader. The file opened just now; should it have gone
+    // since, its open fails as the player's would, and nothing more is read.
+    const StepResult loaded = loadPageFile(folder(), page, 0, file.fields);
+    if (loaded.failed()) file.openError = loaded.error();
     for (std::string& line : file.lines) line = readString(kPageFileSlot);
     while (!slotAtEnd(kPageFileSlot)) {
       const std::string extra = readString(kPageFileSlot);
