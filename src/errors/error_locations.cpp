@@ -10,7 +10,7 @@ namespace {
 
 using Step = GuardedStep;
 
-constexpr std::string_view kMemory = "no file: the computer's memory";
+constexpr std::string_view kMemory = "the computer's memory, no file";
 constexpr std::string_view kMoreMemory = "Nothing in the story causes it: free some memory.";
 constexpr std::string_view kDisplay = "the window";
 constexpr std::string_view kWhereAWindowOpens =

@@ -65,4 +65,9 @@ int runToPng(const std::string& picture, std::optional<PictureSize> size, const 
              std::ostream& err);
 int runFromPng(const std::string& png, const std::string& picture, std::ostream& err);
 
+// text for people, json for scripts, man and markdown for the pages that
+// show the table.
+enum class LocationsFormat { Text, Json, Manual, Markdown };
+int runLocations(LocationsFormat format, std::ostream& out);
+
 }  // namespace quillon::tool

@@ -188,10 +188,7 @@ class Explorer {
 }  // namespace
 
 std::string abortMessage(const Abort& abort) {
-  char buffer[kMessageBufferSize];
-  const std::size_t length =
-      composeAbortMessage(abort.number, abort.location(), kModuleName, "", buffer, sizeof buffer);
-  std::string message(buffer, length);
+  const std::string message = quillon::abortMessage(abort.number, abort.location());
   const std::size_t first = message.find_first_not_of('\n');
   const std::size_t last = message.find_last_not_of('\n');
   return first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
