@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "errors/error_numbers.h"
+#include "errors/fault_handlers.h"
 #include "errors/process_exit.h"
 
 namespace quillon {
@@ -85,6 +86,12 @@ int32_t setErrorNumber(int32_t number) {
 }
 
 int32_t currentErrorNumber() { return gErrorNumber.load(std::memory_order_relaxed); }
+
+void setUpFailureReporting() {
+  setModuleName(kModuleName);
+  setFunctionName("");
+  installFaultHandlers();
+}
 
 void registerCloser(CloserStage stage, Closer closer) {
   gClosers[static_cast<std::size_t>(stage)].store(closer, std::memory_order_release);

@@ -29,6 +29,11 @@ void setFunctionName(const char* name);  // must point to static storage
 int32_t setErrorNumber(int32_t number);  // stores and returns `number`
 int32_t currentErrorNumber();
 
+// The first step of a process that plays a story: the error state's names,
+// then the fault handlers, so that a fault from here on ends the process
+// with its message.
+void setUpFailureReporting();
+
 // Closers that lower layers register so that the ending closes what they own:
 // the display first, then the open file slots. `inSignalHandler` tells a closer
 // that it may only do async-signal-safe work.

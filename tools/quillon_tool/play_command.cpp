@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "display/png_image.h"
-#include "errors/fault_handlers.h"
 #include "errors/runtime_error.h"
 #include "player/page_observer.h"
 #include "player/scripted_session.h"
@@ -110,9 +109,7 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (!run.shots.empty()) run.savePng(run.shots / "end.png", screen);
   };
   // As the player, this process reports a fault with the player's message.
-  setModuleName(kModuleName);
-  setFunctionName("");
-  installFaultHandlers();
+  setUpFailureReporting();
   setPageObserver(&onPage, &run);
   const StoryOutcome outcome = session.run(StoryRoot{options.story});
   setPageObserver(nullptr, nullptr);

@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include "display/png_image.h"
-#include "errors/fault_handlers.h"
 #include "errors/runtime_error.h"
 #include "player/page_observer.h"
 #include "player/scripted_session.h"
@@ -64,9 +63,7 @@ void sendEvent(char kind, int64_t first, int64_t second = 0) {
   };
   // The child is the player's process: a fault ends it with the player's
   // message, and the story's end ends it as the player ends.
-  setModuleName(kModuleName);
-  setFunctionName("");
-  installFaultHandlers();
+  setUpFailureReporting();
   const StoryOutcome outcome = session.run(StoryRoot{story.string()});
   if (outcome.end == StoryEnd::Failed) runtimeError(outcome.error(), outcome.location());
   endProgram(exitStatusOf(outcome));

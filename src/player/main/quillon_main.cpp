@@ -2,7 +2,6 @@
 // process the way the story ended.
 #include "data/host_file.h"
 #include "display/front_end.h"
-#include "errors/fault_handlers.h"
 #include "errors/process_exit.h"
 #include "errors/runtime_error.h"
 #include "player/story_outcome.h"
@@ -25,11 +24,7 @@ int main() {
   // Without a window library no display can be opened.
   quillon::setFrontEnd(nullptr);
 #endif
-  // Failure reporting first: the error state's names, then the fault
-  // handlers, so that a fault from here on ends the process with its message.
-  quillon::setModuleName(quillon::kModuleName);
-  quillon::setFunctionName("");
-  quillon::installFaultHandlers();
+  quillon::setUpFailureReporting();
   // Started without arguments, it plays the story in the working directory.
   const quillon::StoryOutcome outcome = quillon::runStory(quillon::StoryRoot::workingDirectory());
   // The story has closed the display and its files; the ending writes the
