@@ -47,7 +47,12 @@ LargePictures& largePictures() {
 
 void drawPicture(benchmark::State& state, const char* name, int32_t width, int32_t height) {
   largePictures();
-  for (auto _ : state) drawPagePicture(kPage, name, width, height, nullptr, nullptr);
+  for (auto _ : state) {
+    if (drawPagePicture(StoryRoot::workingDirectory(), kPage, name, width, height, nullptr, nullptr)
+            .failed()) {
+      state.SkipWithError("cannot open the picture");
+    }
+  }
 }
 
 void BM_MillionRowsTenColours(benchmark::State& state) {

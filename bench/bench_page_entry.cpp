@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "bench_story.h"
 #include "data/page_file.h"
@@ -43,12 +44,17 @@ PageEntry& pageEntry() {
   return entry;
 }
 
-void countVisitOf(void* context) { countVisit(*static_cast<StoryState*>(context)); }
+StepResult countVisitOf(void* context) { return countVisit(*static_cast<StoryState*>(context)); }
 
 void enterPage(StoryState& state) {
-  loadPageFile(state.PL, state.BK, state.page);
-  drawPagePicture(state.PL, state.page.F2, state.page.XX, state.page.YY, countVisitOf, &state);
-  composeStoryScreen(state);
+  const StoryRoot folder = StoryRoot::workingDirectory();
+  if (loadPageFile(folder, state.PL, state.BK, state.page).failed() ||
+      drawPagePicture(folder, state.PL, state.page.F2, state.page.XX, state.page.YY, countVisitOf,
+                      &state)
+          .failed() ||
+      composeStoryScreen(state).failed()) {
+    throw std::runtime_error("the benchmark's page cannot be entered");
+  }
   showStoryScreen(state);
 }
 

@@ -40,7 +40,8 @@ void BM_ReaderReadInteger(benchmark::State& state) {
   int64_t sum = 0;
   for (auto _ : state) {
     closeSlot(kSlot);
-    if (openForInput(kPath, kSlot) != 0) state.SkipWithError("cannot open the picture");
+    if (openForInput(StoryRoot::workingDirectory(), kPath, kSlot) != 0)
+      state.SkipWithError("cannot open the picture");
     for (int64_t i = 0; i < int64_t{kWidth} * kHeight; ++i) sum += readInteger(kSlot);
     closeSlot(kSlot);
   }

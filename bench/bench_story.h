@@ -86,7 +86,9 @@ inline HeadlessFrontEnd& openStoryDisplay() {
   setTextColors(15, 0);
   clearScreen();
   fillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
-  tileBackground();
+  if (tileBackground(StoryRoot::workingDirectory()).failed()) {
+    throw std::runtime_error("cannot tile the background");
+  }
   return frontEnd;
 }
 

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::writeFile(path, bytes);
 
   PageFields fields;
-  loadPageFile(PL, 0, fields);
+  fuzz::expect(!loadPageFile(StoryRoot::workingDirectory(), PL, 0, fields).failed(),
+               "the page file does not open");
   expectCleaned(fields.NM);
   fuzz::expect(fields.F2.size() <= kMaxStringField, "the picture name is too long");
   for (int T = 1; T <= kChoiceCount; ++T) {

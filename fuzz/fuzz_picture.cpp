@@ -79,7 +79,9 @@ void drawPage(int32_t PL, const std::string& name, int32_t XX, int32_t YY, std::
   fuzz::writeFile("sprites/" + name, file);
   fuzz::pageBytes(kBackground) = gBackground;
   copyPage(kBackground, kMap);
-  drawPagePicture(PL, name, XX, YY, nullptr, nullptr);
+  fuzz::expect(
+      !drawPagePicture(StoryRoot::workingDirectory(), PL, name, XX, YY, nullptr, nullptr).failed(),
+      "the picture does not open");
 
   fuzz::expect(fuzz::pageBytes(kBackground) == gBackground, "the background page changed");
   // The map changes only in the page's cell.
@@ -102,7 +104,8 @@ void drawPage(int32_t PL, const std::string& name, int32_t XX, int32_t YY, std::
 void drawBackground(std::string_view file) {
   fuzz::writeFile("sprites/bkgd2424.VIS", file);
   fillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
-  tileBackground();
+  fuzz::expect(!tileBackground(StoryRoot::workingDirectory()).failed(),
+               "the background does not open");
   const std::vector<uint8_t>& work = fuzz::pageBytes(kWork);
   for (const int32_t page : {0, 2, 3}) {
     fuzz::expect(fuzz::pageBytes(page) == work, "a tiled page differs from the work page");

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   for (const int32_t slot : kSlots) {
     closeSlot(slot);
-    fuzz::expect(openForInput(kFileName, slot) == 0, "the file does not open");
+    fuzz::expect(openForInput(StoryRoot::workingDirectory(), kFileName, slot) == 0,
+                 "the file does not open");
   }
   std::string last;
   for (std::size_t i = 0; i < operationCount; ++i) {
@@ -92,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       case 4:
         // Reopening starts again from the first byte.
         closeSlot(slot);
-        fuzz::expect(openForInput(kFileName, slot) == 0, "the file does not reopen");
+        fuzz::expect(openForInput(StoryRoot::workingDirectory(), kFileName, slot) == 0,
+                     "the file does not reopen");
         break;
       default:
         convertIntegerToken(last, (operation & 0x80) != 0);

@@ -208,11 +208,15 @@ FullPicturePainter fullPictureFor(int32_t XS, int32_t YS) {
 
 }  // namespace
 
-void drawPagePicture(int32_t PL, const std::string& F2, int32_t XX, int32_t YY,
-                     CountVisit countVisit, void* context) {
-  guardFileStep(closeSlot(kPictureSlot), kLocationClosePictureSlot);
+StepResult drawPagePicture(const StoryRoot& folder, int32_t PL, const std::string& F2, int32_t XX,
+                           int32_t YY, VisitCounter countVisit, void* context) {
+  StepResult step = guard(closeSlot(kPictureSlot), GuardedStep::ClosePictureSlot);
+  if (step.failed()) return step;
   copyPage(kMapPage, kWorkPage);
-  if (countVisit != nullptr) countVisit(context);
+  if (countVisit != nullptr) {
+    step = countVisit(context);
+    if (step.failed()) return step;
+  }
 
   const std::string FL = F2;
   int32_t XS = XX;
@@ -222,16 +226,19 @@ void drawPagePicture(int32_t PL, const std::string& F2, int32_t XX, int32_t YY,
 
   ThumbnailPainter thumbnail = thumbnailFor(PL, XS, YS);
   drawBox(thumbnail.cx, thumbnail.cy, thumbnail.cx + AA - 1, thumbnail.cy + DD - 1, kBlackCell);
-  guardFileStep(openForInput(path, kPictureSlot), kLocationOpenPicture);
+  step = guard(openForInput(folder, path, kPictureSlot), GuardedStep::OpenPicture);
+  if (step.failed()) return step;
   drawPass(thumbnail, XS, YS, kThumbnailPass);
   copyPage(kWorkPage, kMapPage);
-  guardFileStep(closeSlot(kPictureSlot), kLocationClosePicture);
+  step = guard(closeSlot(kPictureSlot), GuardedStep::ClosePicture);
+  if (step.failed()) return step;
 
   copyPage(kBackgroundPage, kWorkPage);
-  guardFileStep(openForInput(path, kPictureSlot), kLocationOpenPicture);
+  step = guard(openForInput(folder, path, kPictureSlot), GuardedStep::OpenPicture);
+  if (step.failed()) return step;
   FullPicturePainter fullPicture = fullPictureFor(XS, YS);
   drawPass(fullPicture, XS, YS, kFullPicturePass);
-  guardFileStep(closeSlot(kPictureSlot), kLocationClosePicture);
+  return guard(closeSlot(kPictureSlot), GuardedStep::ClosePicture);
 }
 
 }  // namespace quillon

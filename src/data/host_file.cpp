@@ -22,9 +22,8 @@ int32_t errorNumberFor(StoryPathStatus status) {
   return kFileNotFound;
 }
 
-int32_t openHostFile(std::string_view storyPath, HostFileHandle& file) {
-  // Today the story folder is the working directory.
-  const StoryFileOpening opening = openStoryFile(StoryRoot{}, storyPath);
+int32_t openHostFile(const StoryRoot& root, std::string_view storyPath, HostFileHandle& file) {
+  const StoryFileOpening opening = openStoryFile(root, storyPath);
   file = opening.file;
   return errorNumberFor(opening.status);
 }

@@ -14,8 +14,12 @@ using HostFileHandle = std::intptr_t;
 inline constexpr HostFileHandle kNoHostFile = -1;
 
 // The story folder: relative story paths start in it and may not leave it.
+// A story run is given its folder; the player started without arguments
+// plays the working directory.
 struct StoryRoot {
   std::string folder;  // a host path; empty for the working directory
+
+  static StoryRoot workingDirectory() { return StoryRoot{}; }
 };
 
 // What came of opening a story path: the file, or why there is none.
@@ -51,9 +55,9 @@ StoryFileOpening openStoryFile(const StoryRoot& root, std::string_view storyPath
 // end cannot be sought, 2 (file not found) for every refusal.
 int32_t errorNumberFor(StoryPathStatus status);
 
-// openStoryFile beneath the working directory, as an error number; sets
-// `file` when it is 0. On failure nothing stays open.
-int32_t openHostFile(std::string_view storyPath, HostFileHandle& file);
+// openStoryFile as an error number; sets `file` when it is 0. On failure
+// nothing stays open.
+int32_t openHostFile(const StoryRoot& root, std::string_view storyPath, HostFileHandle& file);
 
 // Reads up to `size` bytes from the current position. Returns the count, 0 at
 // the end of the file or when the host reports a read failure.

@@ -2,8 +2,6 @@
 #include "data/page_file.h"
 
 #include "data/record_reader.h"
-#include "errors/error_numbers.h"
-#include "errors/runtime_error.h"
 
 namespace quillon {
 namespace {
@@ -48,11 +46,12 @@ void removeTrailingQuote(std::string& text) {
   if (!text.empty() && text.back() == kQuote) text.pop_back();
 }
 
-void loadPageFile(int32_t PL, int32_t BK, PageFields& fields) {
-  int32_t error = closeSlot(kPageFileSlot);
-  if (error != kNoError) runtimeError(error, kLocationLoadPage);
-  error = openForInput(pageFilePath(PL, BK), kPageFileSlot);
-  if (error != kNoError) runtimeError(error, kLocationLoadPage);
+StepResult loadPageFile(const StoryRoot& folder, int32_t PL, int32_t BK, PageFields& fields) {
+  const StepResult closed = guard(closeSlot(kPageFileSlot), GuardedStep::ClosePageFileSlot);
+  if (closed.failed()) return closed;
+  const StepResult opened =
+      guard(openForInput(folder, pageFilePath(PL, BK), kPageFileSlot), GuardedStep::OpenPageFile);
+  if (opened.failed()) return opened;
 
   fields.NM = readCleanedString(kPageFileSlot);
   fields.XX = readInteger(kPageFileSlot);
@@ -66,6 +65,7 @@ void loadPageFile(int32_t PL, int32_t BK, PageFields& fields) {
     fields.DDAI[choice] = readInteger(kPageFileSlot);
     fields.DDAS[choice] = readCleanedString(kPageFileSlot);
   }
+  return StepResult();
 }
 
 }  // namespace quillon

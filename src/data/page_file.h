@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "data/host_file.h"
+#include "errors/step_result.h"
+
 namespace quillon {
 
 inline constexpr int32_t kPageFileSlot = 1;
-inline constexpr int32_t kLocationLoadPage = 47;
 inline constexpr int kChoiceCount = 4;
 
 // The current page's fields, overwritten at every page entry. Arrays are
@@ -30,8 +32,9 @@ std::string pageFileName(int32_t page, int32_t book);
 std::string pageFilePath(int32_t page, int32_t book);
 // Removes one trailing double quote, if the last byte is one.
 void removeTrailingQuote(std::string& text);
-// Closes and opens slot 1 on the page file (location 47 on failure), reads
-// fields 1 to 20 into `fields` and leaves the file open before field 21.
-void loadPageFile(int32_t PL, int32_t BK, PageFields& fields);
+// Closes and opens slot 1 on the page file in the story folder, reads fields
+// 1 to 20 into `fields` and leaves the file open before field 21. A failure
+// of the close or the open is returned, and nothing is read.
+StepResult loadPageFile(const StoryRoot& folder, int32_t PL, int32_t BK, PageFields& fields);
 
 }  // namespace quillon

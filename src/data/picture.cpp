@@ -10,8 +10,6 @@
 #include "data/record_reader.h"
 #include "data/video_page_roles.h"
 #include "display/framebuffer.h"
-#include "errors/error_numbers.h"
-#include "errors/runtime_error.h"
 
 namespace quillon {
 namespace {
@@ -55,10 +53,6 @@ void applySizeFromName(std::string_view name, int32_t& width, int32_t& height) {
 void setVisibleCopyObserver(VisibleCopyObserver observer, void* context) {
   gObserver = observer;
   gObserverContext = context;
-}
-
-void guardFileStep(int32_t error, int32_t location) {
-  if (error != kNoError) runtimeError(error, location);
 }
 
 void showDrawingSoFar(int32_t pass, int64_t row) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/host_file.h"
+#include "errors/step_result.h"
+
 namespace quillon {
 
 inline constexpr int32_t kPictureSlot = 3;
@@ -15,13 +18,6 @@ inline constexpr int32_t AA = 8;  // map cell width and height
 inline constexpr int32_t DD = 8;
 inline constexpr int32_t kTransparent = -1;
 inline constexpr int32_t kProgressPixelLimit = 576;
-
-inline constexpr int32_t kLocationCloseBeforeBackground = 31;
-inline constexpr int32_t kLocationOpenBackground = 32;
-inline constexpr int32_t kLocationCloseAfterBackground = 42;
-inline constexpr int32_t kLocationClosePictureSlot = 83;
-inline constexpr int32_t kLocationOpenPicture = 94;
-inline constexpr int32_t kLocationClosePicture = 116;
 
 // "sprites\" + name.
 std::string picturePath(std::string_view name);
@@ -37,8 +33,9 @@ struct BlockSpan {
 // Block of picture column (or row) `index` (1..size) of a picture `size` wide.
 BlockSpan thumbnailBlock(int32_t index, int32_t size);
 
-// Tiles "sprites\bkgd2424.VIS" over the work page and copies it to pages 0, 2, 3.
-void tileBackground();
+// Tiles "sprites\bkgd2424.VIS" of the story folder over the work page and
+// copies it to pages 0, 2, 3. A failed file step is returned at once.
+StepResult tileBackground(const StoryRoot& folder);
 
 // Told after each copy of the work page onto the visible page made while a
 // picture is drawn: pass 0 for the background's tile rows, 1 for the map
@@ -50,12 +47,14 @@ using VisibleCopyObserver = void (*)(void* context, int32_t pass, int64_t row);
 void setVisibleCopyObserver(VisibleCopyObserver observer, void* context);
 
 // Called by drawPagePicture after the map page is copied to the work page
-// and before anything is drawn: the player's visit count.
-using CountVisit = void (*)(void* context);
+// and before anything is drawn: the player's visit count, which may fail.
+using VisitCounter = StepResult (*)(void* context);
 
 // Draws the thumbnail of page PL on the map page and the full picture on a
-// fresh copy of the background in the work page.
-void drawPagePicture(int32_t PL, const std::string& F2, int32_t XX, int32_t YY,
-                     CountVisit countVisit, void* context);
+// fresh copy of the background in the work page; the picture F2 is read from
+// the story folder. A failed step (a file step or the visit count) is
+// returned at once, leaving the pages as far as they were drawn.
+StepResult drawPagePicture(const StoryRoot& folder, int32_t PL, const std::string& F2, int32_t XX,
+                           int32_t YY, VisitCounter countVisit, void* context);
 
 }  // namespace quillon

@@ -1,6 +1,6 @@
 #pragma once
-// What the picture renderings share: the guarded file steps and the copies of
-// the work page onto the visible page that show drawing as it goes on.
+// What the picture renderings share: the copies of the work page onto the
+// visible page that show drawing as it goes on.
 #include <cstdint>
 
 namespace quillon {
@@ -9,8 +9,6 @@ inline constexpr int32_t kBackgroundPass = 0;
 inline constexpr int32_t kThumbnailPass = 1;
 inline constexpr int32_t kFullPicturePass = 2;
 
-// Ends the program at `location` when a file step reported an error.
-void guardFileStep(int32_t error, int32_t location);
 // Copies the work page onto the visible page and tells the observer. Given
 // rows, only rows firstY..lastY are copied (and marked changed): the caller
 // knows the other rows to be equal on both pages.

@@ -160,7 +160,7 @@ bool readPlainInteger(RecordStream& stream, int32_t& value) {
 
 }  // namespace
 
-int32_t openForInput(std::string_view path, int32_t slot) {
+int32_t openForInput(const StoryRoot& root, std::string_view path, int32_t slot) {
   RecordStream* stream = slotAt(slot);
   if (stream == nullptr || stream->isOpen()) return setErrorNumber(kIllegalFunctionCall);
   if (!closerRegistered) {
@@ -168,7 +168,7 @@ int32_t openForInput(std::string_view path, int32_t slot) {
     closerRegistered = true;
   }
   HostFileHandle file = kNoHostFile;
-  const int32_t result = openHostFile(path, file);
+  const int32_t result = openHostFile(root, path, file);
   if (result == kNoError) stream->attach(file);
   return setErrorNumber(result);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/host_file.h"
+
 namespace quillon {
 
 inline constexpr int32_t kFirstSlot = 1;
@@ -12,10 +14,11 @@ inline constexpr int32_t kLastSlot = 255;
 inline constexpr std::size_t kMaxStringField = 4096;
 inline constexpr std::size_t kMaxIntegerField = 67;
 
+// Opens `path` on `slot`, a relative path beneath the story folder `root`.
 // 0 on success; 2 (file not found) when the file cannot be opened for reading;
 // 1 for a slot outside 1..255, a busy slot, or an unseekable file.
 // `\` and `/` both separate directories.
-int32_t openForInput(std::string_view path, int32_t slot);
+int32_t openForInput(const StoryRoot& root, std::string_view path, int32_t slot);
 // 0 for any slot 1..255, open or free; 1 outside that range.
 int32_t closeSlot(int32_t slot);
 // Next field of the slot; empty / 0 past the end or on a free slot.

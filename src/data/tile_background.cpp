@@ -15,12 +15,16 @@ constexpr int32_t kTiledPages[] = {kVisiblePage, kMapPage, kBackgroundPage};
 
 }  // namespace
 
-void tileBackground() {
+StepResult tileBackground(const StoryRoot& folder) {
   int32_t XX = kBackgroundTileSize;
   int32_t YY = kBackgroundTileSize;
   const std::string FL = kBackgroundName;
-  guardFileStep(closeSlot(kBackgroundSlot), kLocationCloseBeforeBackground);
-  guardFileStep(openForInput(picturePath(FL), kBackgroundSlot), kLocationOpenBackground);
+  const StepResult closed =
+      guard(closeSlot(kBackgroundSlot), GuardedStep::CloseSlotBeforeBackground);
+  if (closed.failed()) return closed;
+  const StepResult opened =
+      guard(openForInput(folder, picturePath(FL), kBackgroundSlot), GuardedStep::OpenBackground);
+  if (opened.failed()) return opened;
   applySizeFromName(FL, XX, YY);
 
   // The name fixes the tile at 24 x 24; a tile without area could not be
@@ -42,7 +46,7 @@ void tileBackground() {
   }
 
   for (const int32_t page : kTiledPages) copyPage(kWorkPage, page);
-  guardFileStep(closeSlot(kBackgroundSlot), kLocationCloseAfterBackground);
+  return guard(closeSlot(kBackgroundSlot), GuardedStep::CloseBackground);
 }
 
 }  // namespace quillon

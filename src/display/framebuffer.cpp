@@ -133,7 +133,7 @@ int32_t openDisplay(int32_t width, int32_t height, int32_t depth, int32_t pageCo
     DisplayLock lock;
     gDisplay = std::move(record);
   }
-  if (frontEnd->openWindow(gWindowTitle, width, height, depth, false) != 0) {
+  if (frontEnd->openWindow(gWindowTitle, width, height, depth, false) != kWindowOpened) {
     DisplayLock lock;
     gDisplay.reset();
     return kIllegalFunctionCall;
@@ -194,7 +194,7 @@ void closeDisplay() {
 int32_t setPages(int32_t work, int32_t visible) {
   DisplayRecord* display = gDisplay.get();
   if (display == nullptr) {
-    return -1;
+    return kSetPagesWithoutDisplay;
   }
   // Wrapped so that page counts far beyond 16 can't overflow the result.
   const int32_t previous =

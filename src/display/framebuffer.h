@@ -48,7 +48,13 @@ struct DrawingContext {
   uint8_t background = 0;
 };
 
+// openScreen, resetScreen and copyPage return error numbers: kNoError, or
+// kIllegalFunctionCall when the display could not be opened or a page number
+// lies out of range.
 int32_t openScreen(int32_t width, int32_t height, int32_t depth, int32_t pageCount);
+// The pages before the call, visible page * 256 + work page; while no
+// display is open, kSetPagesWithoutDisplay. Never an error.
+inline constexpr int32_t kSetPagesWithoutDisplay = -1;
 int32_t setPages(int32_t work, int32_t visible);
 int32_t copyPage(int32_t from, int32_t to);
 void setPixel(float x, float y, int32_t colour);

@@ -5,10 +5,16 @@
 
 namespace quillon {
 
+// What openWindow returns: 0 when the window is open and its presenter runs,
+// anything else when no window could be opened.
+inline constexpr int32_t kWindowOpened = 0;
+inline constexpr int32_t kWindowNotOpened = 1;
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
-  // Opens the window and starts its presenter; 0 on success.
+  // Opens the window and starts its presenter: kWindowOpened, or
+  // kWindowNotOpened when no window could be opened.
   virtual int32_t openWindow(const std::string& title, int32_t width, int32_t height, int32_t depth,
                              bool fullScreen) = 0;
   virtual void closeWindow() = 0;

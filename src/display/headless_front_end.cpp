@@ -17,7 +17,7 @@ int32_t HeadlessFrontEnd::openWindow(const std::string& title, int32_t width, in
                                      int32_t /*depth*/, bool /*fullScreen*/) {
   if (failNextOpen_) {
     failNextOpen_ = false;
-    return 1;
+    return kWindowNotOpened;
   }
   closeWindow();
   title_ = title;
@@ -32,7 +32,7 @@ int32_t HeadlessFrontEnd::openWindow(const std::string& title, int32_t width, in
     setPresenterWakeUp(&HeadlessFrontEnd::wakePresenter, this);
     thread_ = std::thread([this] { presenterLoop(); });
   }
-  return 0;
+  return kWindowOpened;
 }
 
 void HeadlessFrontEnd::closeWindow() {

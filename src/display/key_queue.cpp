@@ -74,28 +74,33 @@ std::string pollKey() {
 }
 
 // Waits on the mutex itself, so the caller must not hold the display lock.
-void waitForKeyCode() {
+KeySupply waitForKeyCode() {
   KeyIdleHook hook = nullptr;
   void* context = nullptr;
   {
     std::lock_guard<std::mutex> lock(displayMutex());
     if (hasCodeLocked()) {
-      return;
+      return KeySupply::Continues;
     }
     hook = gIdleHook;
     context = gIdleContext;
   }
   // Outside the lock: the hook may queue keys itself.
+  KeySupply supply = KeySupply::Continues;
   if (hook != nullptr) {
-    hook(context);
+    supply = hook(context);
   }
   std::unique_lock<std::mutex> lock(displayMutex());
+  if (supply == KeySupply::Ended && !hasCodeLocked()) {
+    return KeySupply::Ended;
+  }
   if (!hasCodeLocked()) {
     // Whatever was drawn before this wait is finished: show it now rather
     // than at the next paced pass.
     requestPromptPassLocked();
   }
   gKeyQueued.wait(lock, [] { return hasCodeLocked(); });
+  return KeySupply::Continues;
 }
 
 void setKeyIdleHook(KeyIdleHook hook, void* context) {

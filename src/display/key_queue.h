@@ -23,11 +23,18 @@ void queueKeyCodeLocked(int32_t code);
 // Takes the oldest code as a key string; never waits.
 std::string pollKey();
 
-// Sleeps, using no CPU, until the queue holds a code (pollKey then takes it).
-// Before sleeping it calls the idle hook, through which a scripted front end
-// feeds its next keys, and asks the presenter to show what was drawn at once.
-void waitForKeyCode();
-using KeyIdleHook = void (*)(void* context);
+// Whether keys may still come. A keyboard never runs out; a script of keys
+// does, and its idle hook then says so.
+enum class KeySupply { Continues, Ended };
+
+// Sleeps, using no CPU, until the queue holds a code (pollKey then takes it),
+// and returns KeySupply::Continues. Before sleeping it calls the idle hook,
+// through which a scripted front end feeds its next keys, and asks the
+// presenter to show what was drawn at once. When the hook reports
+// KeySupply::Ended and the queue is still empty, no key will ever come: it
+// returns KeySupply::Ended at once instead of sleeping.
+[[nodiscard]] KeySupply waitForKeyCode();
+using KeyIdleHook = KeySupply (*)(void* context);
 void setKeyIdleHook(KeyIdleHook hook, void* context);
 
 // Empties the queue; for tests that reuse one process.

@@ -6,6 +6,7 @@
 #include "display/coordinate_conversion.h"
 #include "display/framebuffer.h"
 #include "display/presenter.h"
+#include "errors/error_numbers.h"
 
 namespace quillon {
 
@@ -130,7 +131,7 @@ void fillBox(float x1, float y1, float x2, float y2, int32_t colour) {
 int32_t copyPage(int32_t from, int32_t to) {
   DisplayRecord* display = currentDisplay();
   if (display == nullptr) {
-    return 1;
+    return kIllegalFunctionCall;
   }
   const DrawingContext& context = drawingContext();
   if (from < 0) {
@@ -140,10 +141,10 @@ int32_t copyPage(int32_t from, int32_t to) {
     to = display->visiblePage;
   }
   if (from >= display->pageCount || to >= display->pageCount) {
-    return 1;
+    return kIllegalFunctionCall;
   }
   if (from == to) {
-    return 0;
+    return kNoError;
   }
   // Onto the visible page the copy and the marking are one step for the
   // presenter, which never sees a half-copied page.
@@ -162,7 +163,7 @@ int32_t copyPage(int32_t from, int32_t to) {
               uint8_t{1});
     noteDisplayChangedLocked();
   }
-  return 0;
+  return kNoError;
 }
 
 }  // namespace quillon

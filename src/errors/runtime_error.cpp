@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "errors/error_numbers.h"
+#include "errors/fault_handlers.h"
 #include "errors/process_exit.h"
 
 namespace quillon {
@@ -86,6 +87,12 @@ int32_t setErrorNumber(int32_t number) {
 
 int32_t currentErrorNumber() { return gErrorNumber.load(std::memory_order_relaxed); }
 
+void setUpFailureReporting() {
+  setModuleName(kModuleName);
+  setFunctionName("");
+  installFaultHandlers();
+}
+
 void registerCloser(CloserStage stage, Closer closer) {
   gClosers[static_cast<std::size_t>(stage)].store(closer, std::memory_order_release);
 }
@@ -95,9 +102,20 @@ void runtimeError(int32_t number, int32_t location) {
   endProcess(number, location, true, false);
 }
 
+std::string abortMessage(int32_t number, int32_t location) {
+  char message[kMessageBufferSize];
+  const std::size_t length = composeAbortMessage(number, location, gModuleName.load(),
+                                                 gFunctionName.load(), message, sizeof message);
+  return std::string(message, length);
+}
+
+int32_t checkIndex(int32_t index, int32_t lower, int32_t upper) {
+  return setErrorNumber(index < lower || index > upper ? kOutOfBounds : kNoError);
+}
+
 void checkIndex(int32_t index, int32_t lower, int32_t upper, int32_t location) {
-  if (index < lower || index > upper) runtimeError(kOutOfBounds, location);
-  setErrorNumber(kNoError);
+  const int32_t error = checkIndex(index, lower, upper);
+  if (error != kNoError) runtimeError(error, location);
 }
 
 void endProgram(int32_t status) { endProcess(status, 0, false, false); }

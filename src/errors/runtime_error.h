@@ -3,6 +3,7 @@
 // Nothing here allocates on the way out, so the same path serves fatal signals.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace quillon {
 
@@ -17,6 +18,9 @@ const char* errorText(int32_t number);
 // `module` or `function` may be nullptr (not set).
 std::size_t composeAbortMessage(int32_t number, int32_t location, const char* module,
                                 const char* function, char* buffer, std::size_t size);
+// The message the ending writes for `number` at `location`, with the module
+// and function names of the error state, byte for byte.
+std::string abortMessage(int32_t number, int32_t location);
 
 // The error state: module and function name, current error number. The names
 // start as kModuleName and ""; nullptr means not set.
@@ -24,6 +28,11 @@ void setModuleName(const char* name);    // must point to static storage
 void setFunctionName(const char* name);  // must point to static storage
 int32_t setErrorNumber(int32_t number);  // stores and returns `number`
 int32_t currentErrorNumber();
+
+// The first step of a process that plays a story: the error state's names,
+// then the fault handlers, so that a fault from here on ends the process
+// with its message.
+void setUpFailureReporting();
 
 // Closers that lower layers register so that the ending closes what they own:
 // the display first, then the open file slots. `inSignalHandler` tells a closer
@@ -39,6 +48,10 @@ void registerCloser(CloserStage stage, Closer closer);
 // Only the first ending counts: a fault or another ending that starts while
 // one is under way exits at once with the first one's status and message.
 [[noreturn]] void runtimeError(int32_t number, int32_t location);
+// The index check as a guarded step that reports: 0 within lower..upper,
+// kOutOfBounds outside; either way the number becomes the current error.
+[[nodiscard]] int32_t checkIndex(int32_t index, int32_t lower, int32_t upper);
+// The index check that ends the program at `location` when out of bounds.
 void checkIndex(int32_t index, int32_t lower, int32_t upper, int32_t location);
 [[noreturn]] void endProgram(int32_t status);
 

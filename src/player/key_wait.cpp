@@ -4,11 +4,11 @@
 
 namespace quillon {
 
-std::string waitForKey() {
+std::optional<std::string> waitForKey() {
   for (;;) {
     std::string key = pollKey();
     if (!key.empty()) return key;
-    waitForKeyCode();
+    if (waitForKeyCode() == KeySupply::Ended) return std::nullopt;
   }
 }
 

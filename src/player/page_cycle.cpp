@@ -1,33 +1,32 @@
-// The program's main procedure: start-up, then one page entry after another
-// until Escape or a runtime error ends the program.
+// The player's main procedure: start-up, then one page entry after another
+// until Escape, a runtime error or the end of a script of keys ends the story.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/page_file.h"
 #include "data/picture.h"
+#include "data/record_reader.h"
 #include "display/framebuffer.h"
+#include "display/key_queue.h"
 #include "display/text_console.h"
 #include "errors/error_numbers.h"
-#include "errors/fault_handlers.h"
 #include "errors/runtime_error.h"
+#include "errors/step_result.h"
 #include "player/key_wait.h"
 #include "player/page_observer.h"
+#include "player/story_outcome.h"
 #include "player/story_screen.h"
 #include "player/story_state.h"
 
 namespace quillon {
 namespace {
 
-constexpr int32_t kLocationCreateCMAI = 13;
-constexpr int32_t kLocationCreateDAS = 14;
-constexpr int32_t kLocationCreateDAI = 15;
-constexpr int32_t kLocationCreateDDAS = 16;
-constexpr int32_t kLocationCreateDDAI = 17;
-constexpr int32_t kLocationCreateGRAI = 18;
 constexpr int32_t kTextForeground = 15;
 constexpr int32_t kTextBackground = 0;
 constexpr int32_t kBlack = 0;
@@ -38,28 +37,36 @@ constexpr std::string_view kEscapeKey = "\x1b";
 constexpr std::string_view kTabKey = "\t";
 constexpr std::string_view kBackspaceKey = "\b";
 
-// Runs one table's creation; exhausted memory ends the program there.
+// Runs one table's creation; exhausted memory fails the step.
 template <typename Create>
-void createTable(int32_t location, Create create) {
+StepResult createTable(GuardedStep step, Create create) {
   try {
     create();
   } catch (const std::bad_alloc&) {
-    runtimeError(kOutOfMemory, location);
+    return guard(setErrorNumber(kOutOfMemory), step);
   }
+  return StepResult();
 }
 
-void createTables(StoryState& state) {
-  createTable(kLocationCreateCMAI, [&] { state.CMAI.fill(0); });
-  createTable(kLocationCreateDAS, [&] { state.page.DAS.fill(std::string()); });
-  createTable(kLocationCreateDAI, [&] { state.page.DAI.fill(0); });
-  createTable(kLocationCreateDDAS, [&] { state.page.DDAS.fill(std::string()); });
-  createTable(kLocationCreateDDAI, [&] { state.page.DDAI.fill(0); });
-  createTable(kLocationCreateGRAI, [&] { state.GRAI.clear(); });
+StepResult createTables(StoryState& state) {
+  StepResult step = createTable(GuardedStep::CreateAvailabilityTable, [&] { state.CMAI.fill(0); });
+  if (step.failed()) return step;
+  step = createTable(GuardedStep::CreateKeyTable, [&] { state.page.DAS.fill(std::string()); });
+  if (step.failed()) return step;
+  step = createTable(GuardedStep::CreateTargetTable, [&] { state.page.DAI.fill(0); });
+  if (step.failed()) return step;
+  step = createTable(GuardedStep::CreateLabelTable, [&] { state.page.DDAS.fill(std::string()); });
+  if (step.failed()) return step;
+  step = createTable(GuardedStep::CreateConditionTable, [&] { state.page.DDAI.fill(0); });
+  if (step.failed()) return step;
+  return createTable(GuardedStep::CreateVisitCountTable, [&] { state.GRAI.clear(); });
 }
 
-void openStoryDisplay() {
-  const int32_t error = openScreen(kScreenWidth, kScreenHeight, kStoryDepth, kStoryPageCount);
-  if (error != kNoError) runtimeError(error, kLocationOpenScreen);
+StepResult openStoryDisplay() {
+  const StepResult opened =
+      guard(openScreen(kScreenWidth, kScreenHeight, kStoryDepth, kStoryPageCount),
+            GuardedStep::OpenScreen);
+  if (opened.failed()) return opened;
   setPages(kWorkPage, kVisiblePage);
   setTextColors(kTextForeground, kTextBackground);
   clearScreen();
@@ -67,6 +74,22 @@ void openStoryDisplay() {
   copyPage(kWorkPage, kVisiblePage);
   copyPage(kWorkPage, kMapPage);
   copyPage(kWorkPage, kBackgroundPage);
+  return StepResult();
+}
+
+// Start-up up to the first page entry.
+StepResult startUp(const StoryRoot& folder, StoryState& state) {
+  StepResult step = createTables(state);
+  if (step.failed()) return step;
+  step = openStoryDisplay();
+  if (step.failed()) return step;
+  state.WD = kBandWidth;
+  state.MP = kHighestPage;
+  step = createTable(GuardedStep::SizeVisitCountTable,
+                     [&] { state.GRAI.assign(static_cast<std::size_t>(state.MP) + 1, 0); });
+  if (step.failed()) return step;
+  state.PS = kLabelHidden;
+  return tileBackground(folder);
 }
 
 // Entering page 0 at any time starts the story afresh.
@@ -75,94 +98,124 @@ void applyRestartRule(StoryState& state) {
   copyPage(kBackgroundPage, kMapPage);
   std::fill(state.GRAI.begin(), state.GRAI.end(), 0);
   state.PC = 0;
-  state.PS = 0;
+  state.PS = kLabelHidden;
 }
 
-void countVisitOf(void* context) { countVisit(*static_cast<StoryState*>(context)); }
+StepResult countVisitOf(void* context) { return countVisit(*static_cast<StoryState*>(context)); }
+
+// One page entry, up to its screen on the visible page.
+StepResult enterPage(const StoryRoot& folder, StoryState& state) {
+  applyRestartRule(state);
+  StepResult step = loadPageFile(folder, state.PL, state.BK, state.page);
+  if (step.failed()) return step;
+  step = drawPagePicture(folder, state.PL, state.page.F2, state.page.XX, state.page.YY,
+                         countVisitOf, &state);
+  if (step.failed()) return step;
+  step = composeStoryScreen(state);
+  if (step.failed()) return step;
+  showStoryScreen(state);
+  return StepResult();
+}
+
+// Escape: the blank window, then the end.
+StoryOutcome endByEscape() {
+  const StepResult reset = guard(resetScreen(), GuardedStep::ResetScreen);
+  if (reset.failed()) return StoryOutcome::failed(reset);
+  copyPage(kMapPage, kVisiblePage);
+  locate(1, 1);
+  return StoryOutcome::escaped();
+}
 
 // Choices come first, so an offered choice keyed by Escape, Tab or Backspace
-// takes that key. Returns once a choice has been selected.
-void waitAndDispatch(StoryState& state) {
+// takes that key. Returns nothing once a choice has been selected, or how the
+// story ended.
+std::optional<StoryOutcome> waitAndDispatch(StoryState& state) {
   for (;;) {
-    const std::string C = waitForKey();
+    const std::optional<std::string> key = waitForKey();
+    if (!key) return StoryOutcome::keysRanOut();
+    const std::string& C = *key;
     for (int32_t T = 1; T <= kChoiceCount; ++T) {
       const auto choice = static_cast<std::size_t>(T);
-      if (C == state.page.DAS[choice] && state.CMAI[choice] != 0) {
+      if (C == state.page.DAS[choice] && state.CMAI[choice] != kNotOffered) {
         state.PL = state.page.DAI[choice];
-        return;
+        return std::nullopt;
       }
     }
-    if (C == kEscapeKey) {
-      const int32_t error = resetScreen();
-      if (error != kNoError) runtimeError(error, kLocationResetScreen);
-      copyPage(kMapPage, kVisiblePage);
-      locate(1, 1);
-      endProgram(0);
-    }
+    if (C == kEscapeKey) return endByEscape();
     if (C == kTabKey) {
-      showMap();
+      if (showMap() == KeySupply::Ended) return StoryOutcome::keysRanOut();
     } else if (C == kBackspaceKey) {
-      state.PS = 1 - state.PS;
+      state.PS = state.PS == kLabelShown ? kLabelHidden : kLabelShown;
       showStoryScreen(state);
     }
   }
 }
 
-}  // namespace
-
-void countVisit(StoryState& state) {
-  checkIndex(state.PL, 0, state.MP, kLocationCountVisit);
-  int32_t& visits = state.GRAI[static_cast<std::size_t>(state.PL)];
-  if (visits == 0) ++state.PC;
-  // A count wraps rather than overflows, however often a page is entered.
-  visits = static_cast<int32_t>(static_cast<uint32_t>(visits) + 1u);
-}
-
-void applyAvailabilityRule(StoryState& state, int32_t T) {
-  const auto choice = static_cast<std::size_t>(T);
-  const int32_t DDAI = state.page.DDAI[choice];
-  state.CMAI[choice] = 0;
-  // The count is read whatever the sign, so any condition beyond the table
-  // ends the program. |-2147483648| does not fit 32 bits: it is out of range
-  // all the same.
-  const int64_t magnitude = DDAI < 0 ? -int64_t{DDAI} : int64_t{DDAI};
-  const auto index =
-      static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
-  checkIndex(index, 0, state.MP, kLocationCondition);
-  const int32_t visits = state.GRAI[static_cast<std::size_t>(index)];
-  if (DDAI < 0 && visits == 0) state.CMAI[choice] = -1;
-  if (DDAI > 0 && visits > 0) state.CMAI[choice] = 1;
-  if (DDAI == 0) state.CMAI[choice] = 2;
-}
-
-void runStory() {
-  setModuleName(kModuleName);
-  setFunctionName("");
-  installFaultHandlers();
-
+// Start-up and the page cycle, until the story ends.
+StoryOutcome play(const StoryRoot& folder) {
   StoryState state;
-  createTables(state);
-  openStoryDisplay();
-  state.WD = kBandWidth;
-  state.MP = kHighestPage;
-  createTable(kLocationSizeVisitTable,
-              [&] { state.GRAI.assign(static_cast<std::size_t>(state.MP) + 1, 0); });
-  state.PS = 0;
-  tileBackground();
-
+  const StepResult started = startUp(folder, state);
+  if (started.failed()) return StoryOutcome::failed(started);
   state.PL = kStartPage;
   state.PC = 0;
   state.BK = 0;
   for (;;) {
     notifyPageObserver(PageStage::Entering, state);
-    applyRestartRule(state);
-    loadPageFile(state.PL, state.BK, state.page);
-    drawPagePicture(state.PL, state.page.F2, state.page.XX, state.page.YY, countVisitOf, &state);
-    composeStoryScreen(state);
-    showStoryScreen(state);
+    const StepResult entered = enterPage(folder, state);
+    if (entered.failed()) return StoryOutcome::failed(entered);
     notifyPageObserver(PageStage::Shown, state);
-    waitAndDispatch(state);
+    if (std::optional<StoryOutcome> ended = waitAndDispatch(state)) return std::move(*ended);
   }
+}
+
+}  // namespace
+
+StepResult countVisit(StoryState& state) {
+  const StepResult checked = guard(checkIndex(state.PL, 0, state.MP), GuardedStep::CountVisit);
+  if (checked.failed()) return checked;
+  int32_t& visits = state.GRAI[static_cast<std::size_t>(state.PL)];
+  if (visits == 0) ++state.PC;
+  // A count wraps rather than overflows, however often a page is entered.
+  visits = static_cast<int32_t>(static_cast<uint32_t>(visits) + 1u);
+  return StepResult();
+}
+
+StepResult applyAvailabilityRule(StoryState& state, int32_t T) {
+  const auto choice = static_cast<std::size_t>(T);
+  const int32_t DDAI = state.page.DDAI[choice];
+  state.CMAI[choice] = kNotOffered;
+  // The count is read whatever the sign, so any condition beyond the table
+  // fails. |-2147483648| does not fit 32 bits: it is out of range all the same.
+  const int64_t magnitude = DDAI < 0 ? -int64_t{DDAI} : int64_t{DDAI};
+  const auto index =
+      static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
+  const StepResult checked = guard(checkIndex(index, 0, state.MP), GuardedStep::CheckCondition);
+  if (checked.failed()) return checked;
+  const int32_t visits = state.GRAI[static_cast<std::size_t>(index)];
+  if (DDAI < 0 && visits == 0) state.CMAI[choice] = kOfferedNotVisited;
+  if (DDAI > 0 && visits > 0) state.CMAI[choice] = kOfferedVisited;
+  if (DDAI == 0) state.CMAI[choice] = kOfferedAlways;
+  return StepResult();
+}
+
+StepResult applyAvailabilityRules(StoryState& state) {
+  for (int32_t T = 1; T <= kChoiceCount; ++T) {
+    const StepResult rule = applyAvailabilityRule(state, T);
+    if (rule.failed()) return rule;
+  }
+  return StepResult();
+}
+
+StoryOutcome runStory(const StoryRoot& folder) {
+  // A fresh error state for every run.
+  setModuleName(kModuleName);
+  setFunctionName("");
+  setErrorNumber(kNoError);
+  const StoryOutcome outcome = play(folder);
+  // What the ending closes, in its order: the display, then every file.
+  closeDisplay();
+  closeAllSlots();
+  return outcome;
 }
 
 }  // namespace quillon

@@ -1,19 +1,37 @@
 #include "player/scripted_session.h"
 
+#include "data/record_reader.h"
 #include "display/front_end.h"
 #include "display/key_queue.h"
-#include "errors/runtime_error.h"
 #include "player/story_state.h"
 
 namespace quillon {
 
-void ScriptedSession::run() {
+StoryOutcome ScriptedSession::run(const StoryRoot& folder) {
   nextKey_ = 0;
   waits_ = 0;
   closings_ = 0;
+  // As a process starts: no key waiting from an earlier session, no file open.
+  clearKeyQueue();
+  closeAllSlots();
   setFrontEnd(&frontEnd_);
   setKeyIdleHook(&ScriptedSession::onIdle, this);
-  runStory();
+  StoryOutcome outcome = runStory(folder);
+  setKeyIdleHook(nullptr, nullptr);
+  setFrontEnd(nullptr);
+  return outcome;
+}
+
+int32_t exitStatusOf(const StoryOutcome& outcome) {
+  switch (outcome.end) {
+    case StoryEnd::Escaped:
+      return kEscapeStatus;
+    case StoryEnd::Failed:
+      return outcome.error();
+    case StoryEnd::KeysRanOut:
+      break;
+  }
+  return kScriptExhaustedStatus;
 }
 
 void ScriptedSession::Window::closeWindow() {
@@ -23,8 +41,8 @@ void ScriptedSession::Window::closeWindow() {
   HeadlessFrontEnd::closeWindow();
 }
 
-void ScriptedSession::onIdle(void* context) {
-  static_cast<ScriptedSession*>(context)->observeAndFeed();
+KeySupply ScriptedSession::onIdle(void* context) {
+  return static_cast<ScriptedSession*>(context)->observeAndFeed();
 }
 
 RgbImage ScriptedSession::presentedImage() {
@@ -32,12 +50,13 @@ RgbImage ScriptedSession::presentedImage() {
   return imageFromPixels(pixels, frontEnd_.presenter().width(), frontEnd_.presenter().height());
 }
 
-void ScriptedSession::observeAndFeed() {
+KeySupply ScriptedSession::observeAndFeed() {
   const RgbImage screen = presentedImage();
   if (observer) observer(waits_, screen);
   ++waits_;
-  if (nextKey_ >= keyCodes.size()) endProgram(exhaustedStatus);
+  if (nextKey_ >= keyCodes.size()) return KeySupply::Ended;
   queueKeyCode(keyCodes[nextKey_++]);
+  return KeySupply::Continues;
 }
 
 std::vector<int32_t> keyCodesOf(std::string_view text) {

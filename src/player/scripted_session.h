@@ -9,34 +9,41 @@
 //   1. runs one presentation pass and passes the presented image, numbered
 //      from 0 in the order of the waits, to the observer;
 //   2. queues the next key code of the script, or, when the script is used up,
-//      ends the program with `exhaustedStatus` through endProgram (which closes
-//      the display and the files as any ending does).
+//      tells the key wait that the keys ran out: the story then ends with
+//      StoryEnd::KeysRanOut (and closes the display and the files as any
+//      ending does).
 // So every wait is observed exactly once, the last one included, and the
-// program never blocks waiting for a key that will not come. A code 0 in the
+// player never blocks waiting for a key that will not come. A code 0 in the
 // script is queued like any code; it yields the empty key string, so the
 // player waits again and the same screen is observed once more.
 //
-// Each time the window closes (Escape's reset, the program's ending, a
-// runtime error), the closing observer gets the last image it showed: what
-// the user saw when a failure ended the program.
+// Each time the window closes (Escape's reset, the story's end, a runtime
+// error), the closing observer gets the last image it showed: what the user
+// saw when a failure ended the story.
 //
-// run() never returns: the program ends through Escape (status 0), a runtime
-// error (its number), or the end of the script. Run a session in a process of
-// its own (a child process in tests, a command-line tool), with the working
-// directory set to the story's folder.
+// run() returns how the story ended; sessions may follow one another in one
+// process.
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
+#include "data/host_file.h"
 #include "display/headless_front_end.h"
+#include "display/key_queue.h"
 #include "display/png_image.h"
+#include "player/story_outcome.h"
 
 namespace quillon {
 
-// Exit status when the script runs out while the player still waits; distinct
-// from every runtime error number and from Escape's 0.
+// The exit status that stands for a script that ran out while the player
+// still waited, where a process plays a script (quillon-tool play, a test's
+// child): distinct from every runtime error number and from Escape's 0.
 inline constexpr int32_t kScriptExhaustedStatus = 100;
+
+// The exit status of a process that played a story: Escape's 0, the error
+// number of a failure, kScriptExhaustedStatus when the keys ran out.
+int32_t exitStatusOf(const StoryOutcome& outcome);
 
 struct ScriptedSession {
   using ScreenObserver = std::function<void(int32_t waitIndex, const RgbImage& screen)>;
@@ -44,13 +51,14 @@ struct ScriptedSession {
   std::vector<int32_t> keyCodes;   // queued one per wait, in this order
   ScreenObserver observer;         // each key wait; may be empty
   ScreenObserver closingObserver;  // each closing window; may be empty
-  int32_t exhaustedStatus = kScriptExhaustedStatus;
 
   // The front end the session installs; set failNextOpen on it to play
   // without a display.
   HeadlessFrontEnd& frontEnd() { return frontEnd_; }
 
-  [[noreturn]] void run();
+  // Plays the story in `folder` from an empty key queue and free file slots,
+  // and leaves no front end or idle hook behind.
+  [[nodiscard]] StoryOutcome run(const StoryRoot& folder);
 
  private:
   // Shows its last image to the session before it closes.
@@ -63,8 +71,8 @@ struct ScriptedSession {
     ScriptedSession& session_;
   };
 
-  static void onIdle(void* context);
-  void observeAndFeed();
+  static KeySupply onIdle(void* context);
+  KeySupply observeAndFeed();
   RgbImage presentedImage();
 
   Window frontEnd_{*this};

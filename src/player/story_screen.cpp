@@ -34,12 +34,11 @@ void printCentredLine(int32_t row, int32_t WD, const std::string& text) {
 
 }  // namespace
 
-std::string buildMenuLine(StoryState& state) {
+std::string buildMenuLine(const StoryState& state) {
   std::string CM;
   for (int32_t T = 1; T <= kChoiceCount; ++T) {
-    applyAvailabilityRule(state, T);
     const auto choice = static_cast<std::size_t>(T);
-    const bool offered = state.CMAI[choice] != 0;
+    const bool offered = state.CMAI[choice] != kNotOffered;
     const std::string& key = state.page.DAS[choice];
     const std::string& label = state.page.DDAS[choice];
     if (offered && !CM.empty() && !label.empty()) CM += kMenuSeparator;
@@ -58,31 +57,39 @@ std::string buildMenuLine(StoryState& state) {
   return CM;
 }
 
-void composeStoryScreen(StoryState& state) {
+StepResult composeStoryScreen(StoryState& state) {
   printCentredLine(kTitleRow, state.WD, state.page.NM);
   // Each line is read only when it is printed.
   for (int32_t L = 0; L < kTextLines; ++L) {
     const std::string line = readString(kPageFileSlot);
     printCentredLine(kFirstTextRow + L, state.WD, line);
   }
+  // Each choice's availability is settled before its entry of the menu line;
+  // the line is printed only once all four are, so a failing rule leaves
+  // nothing of it on the page.
+  const StepResult rules = applyAvailabilityRules(state);
+  if (rules.failed()) return rules;
   const std::string CM = buildMenuLine(state);
   locate(kMenuRow, centringColumn(CM.size()));
   printText(CM);
   copyPage(kWorkPage, kComposedPage);
+  return StepResult();
 }
 
 void showStoryScreen(const StoryState& state) {
   copyPage(kComposedPage, kWorkPage);
   const std::string label = percentageLabel(state.PC, state.MP);
   locate(kTitleRow, kLabelEnd - static_cast<int32_t>(label.size()));
-  if (state.PS == 1) printText(label);
+  if (state.PS == kLabelShown) printText(label);
   copyPage(kWorkPage, kVisiblePage);
 }
 
-void showMap() {
+KeySupply showMap() {
   copyPage(kMapPage, kVisiblePage);
-  waitForKey();  // whatever it is, the key only ends the map view
+  // Whatever it is, the key only ends the map view.
+  if (!waitForKey()) return KeySupply::Ended;
   copyPage(kWorkPage, kVisiblePage);
+  return KeySupply::Continues;
 }
 
 }  // namespace quillon

@@ -5,14 +5,21 @@
 
 #include "data/page_file.h"
 #include "data/video_page_roles.h"
+#include "errors/step_result.h"
+#include "player/story_outcome.h"
 
 namespace quillon {
 
-inline constexpr int32_t kLocationOpenScreen = 20;
-inline constexpr int32_t kLocationSizeVisitTable = 29;
-inline constexpr int32_t kLocationCondition = 62;
-inline constexpr int32_t kLocationResetScreen = 77;
-inline constexpr int32_t kLocationCountVisit = 83;
+// Availability codes in CMAI. A choice is offered when its code is not
+// kNotOffered.
+inline constexpr int32_t kNotOffered = 0;
+inline constexpr int32_t kOfferedVisited = 1;      // its condition page has been visited
+inline constexpr int32_t kOfferedNotVisited = -1;  // its condition page has not been visited
+inline constexpr int32_t kOfferedAlways = 2;       // it has no condition
+
+// Values of PS.
+inline constexpr int32_t kLabelHidden = 0;
+inline constexpr int32_t kLabelShown = 1;
 
 struct StoryState {
   int32_t PL = 0;                                // current page
@@ -26,12 +33,20 @@ struct StoryState {
   std::array<int32_t, kChoiceCount + 1> CMAI{};  // availability of choices 1..4
 };
 
-// Runs start-up and the page cycle until Escape or a runtime error; never
-// returns. The front end must be set (setFrontEnd) before.
-[[noreturn]] void runStory();
+// Runs start-up and the page cycle of the story in `folder` until Escape, a
+// runtime error or the end of a script of keys, and returns how it ended.
+// Before it returns it closes the display and every file slot, as the
+// program's ending does, so nothing stays open and another run can follow.
+// The front end must be set (setFrontEnd) before. Ending the process is the
+// caller's: the program's entry point turns the outcome into its exit.
+[[nodiscard]] StoryOutcome runStory(const StoryRoot& folder);
 
-// Steps of the cycle, reachable on their own for tests.
-void countVisit(StoryState& state);
-void applyAvailabilityRule(StoryState& state, int32_t T);
+// Steps of the cycle, reachable on their own for tests and tools. Each
+// returns the failure of its index check, when the page lies outside the
+// visit counts.
+StepResult countVisit(StoryState& state);
+StepResult applyAvailabilityRule(StoryState& state, int32_t T);
+// The rule for choices 1 to 4 in this order, up to the first that fails.
+StepResult applyAvailabilityRules(StoryState& state);
 
 }  // namespace quillon

@@ -1,5 +1,5 @@
-// Page files: their names, the fields loadPageFile reads, and the runtime
-// error when a page file cannot be opened.
+// Page files: their names, the fields loadPageFile reads, and the failure
+// when a page file cannot be opened.
 #include "data/page_file.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +11,11 @@
 #include "data/record_reader.h"
 #include "errors/runtime_error.h"
 #include "scratch_folder.h"
-#include "support/child_process.h"
 
 namespace quillon {
 namespace {
 
 using testing::ScratchFolder;
-using testing::WorkingDirectory;
 
 TEST(PageFileNameTest, NamesTakeTheLastThreeCharactersOfTheNumberPlus1000) {
   struct Case {
@@ -104,10 +102,9 @@ TEST_F(PageFileTest, TheExamplePageReadsItsTwentyFieldsAndLeavesTheTextLines) {
                  "A cold wind blows.\n"
                  "You hear a distant echo.\n"
                  "Which way?\n");
-  const WorkingDirectory inStory(scratch_.path());
   PageFields fields;
   fields.NM = "stale";
-  loadPageFile(5, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 5, 0, fields).failed());
   EXPECT_EQ(fields.NM, "Cave mouth");
   EXPECT_EQ(fields.XX, 24);
   EXPECT_EQ(fields.YY, 24);
@@ -129,9 +126,8 @@ TEST_F(PageFileTest, TrailingQuotesLeaveTitleKeysAndLabelsButNotNamesOrText) {
                  "\"c\",3,0,Both\"\"\n"
                  ",0,0,\n"
                  "Line one\"\nLine \"two\"\n\"Quoted\"\nplain\nlast\"\"\n");
-  const WorkingDirectory inStory(scratch_.path());
   PageFields fields;
-  loadPageFile(1, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 1, 0, fields).failed());
   EXPECT_EQ(fields.NM, "Title\"");
   EXPECT_EQ(fields.F2, "pic.VIS\"");
   EXPECT_EQ(fields.DAS, (std::array<std::string, 5>{"", "a", "b", "c", ""}));
@@ -147,9 +143,8 @@ TEST_F(PageFileTest, TextLinesAndPictureNamesKeepTheirQuotes) {
                  "Ca\"ve,1,1,cave.VIS\"\n"
                  "k,1,0,x\nk,1,0,x\nk,1,0,x\nk,1,0,x\n"
                  "Line one\"\nLine \"two\"\nthree\"\"\nfour\n\"five\"\n");
-  const WorkingDirectory inStory(scratch_.path());
   PageFields fields;
-  loadPageFile(2, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 2, 0, fields).failed());
   EXPECT_EQ(fields.NM, "Ca\"ve");
   EXPECT_EQ(fields.F2, "cave.VIS\"");
   EXPECT_EQ(readTextLines(),
@@ -159,11 +154,10 @@ TEST_F(PageFileTest, TextLinesAndPictureNamesKeepTheirQuotes) {
 TEST_F(PageFileTest, ShortAndEmptyPageFilesReadAsEndOfFileValues) {
   scratch_.write("pages/L003_000.mem", "Only a title\"\n");
   scratch_.write("pages/L004_000.mem", "");
-  const WorkingDirectory inStory(scratch_.path());
   PageFields fields;
   fields.DAS[2] = "old";
   fields.DAI[4] = 77;
-  loadPageFile(3, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 3, 0, fields).failed());
   EXPECT_EQ(fields.NM, "Only a title");
   EXPECT_EQ(fields.XX, 0);
   EXPECT_EQ(fields.F2, "");
@@ -171,7 +165,7 @@ TEST_F(PageFileTest, ShortAndEmptyPageFilesReadAsEndOfFileValues) {
   EXPECT_EQ(fields.DAI[4], 0);
   EXPECT_EQ(readTextLines(), std::vector<std::string>(5, ""));
 
-  loadPageFile(4, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 4, 0, fields).failed());
   EXPECT_EQ(fields.NM, "");
   EXPECT_EQ(fields.YY, 0);
   EXPECT_EQ(fields.DDAS[1], "");
@@ -182,45 +176,44 @@ TEST_F(PageFileTest, ShortAndEmptyPageFilesReadAsEndOfFileValues) {
 TEST_F(PageFileTest, LoadingAgainReopensSlotOne) {
   scratch_.write("pages/L000_000.mem", "Start,1,2,a.VIS\nn,7,0,North\n");
   scratch_.write("pages/L007_000.mem", "Seven,3,4,b.VIS\n");
-  const WorkingDirectory inStory(scratch_.path());
   PageFields fields;
-  loadPageFile(0, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 0, 0, fields).failed());
   EXPECT_EQ(fields.NM, "Start");
-  loadPageFile(7, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 7, 0, fields).failed());
   EXPECT_EQ(fields.NM, "Seven");
   EXPECT_EQ(fields.XX, 3);
-  loadPageFile(1000, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 1000, 0, fields).failed());
   EXPECT_EQ(fields.NM, "Start");
   EXPECT_EQ(fields.DAS[1], "n");
 }
 
 TEST_F(PageFileTest, PagesAreFoundWhateverTheLetterCaseOfTheFolderAndName) {
   scratch_.write("Pages/l009_000.MEM", "Nine,1,1,n.VIS\n");
-  const WorkingDirectory inStory(scratch_.path());
   PageFields fields;
-  loadPageFile(9, 0, fields);
+  ASSERT_FALSE(loadPageFile(scratch_.root(), 9, 0, fields).failed());
   EXPECT_EQ(fields.NM, "Nine");
 }
 
-TEST_F(PageFileTest, AnUnopenablePageFileEndsTheProgramAtLocation47) {
-  scratch_.write("pages/L001_000.mem", "One\n");
+// The failed open is returned as the page entry's failure: error 2 at the
+// open of the page file, which the abort message names as location 47. The
+// slot the earlier page held is free, so nothing of it is read any more.
+TEST_F(PageFileTest, AnUnopenablePageFileFailsAtLocation47) {
+  scratch_.write("pages/L001_000.mem", "One\nTwo\n");
   scratch_.makeFolder("pages/L002_000.mem");
   const std::string expectedMessage =
       "\nAborting due to runtime error 2 (file not found) at line 47 of Quillon::()\n\n";
+  setModuleName(kModuleName);
+  setFunctionName("");
   for (int32_t page : {5, 2}) {
     SCOPED_TRACE(page);
-    const ChildResult result = runInChild([&] {
-      setModuleName(kModuleName);
-      setFunctionName("");
-      const WorkingDirectory inStory(scratch_.path());
-      PageFields fields;
-      loadPageFile(1, 0, fields);
-      loadPageFile(page, 0, fields);
-    });
-    EXPECT_TRUE(result.exited) << ::testing::PrintToString(result);
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.stderrBytes, expectedMessage);
-    EXPECT_EQ(result.stdoutBytes, "");
+    PageFields fields;
+    ASSERT_FALSE(loadPageFile(scratch_.root(), 1, 0, fields).failed());
+    const StepResult result = loadPageFile(scratch_.root(), page, 0, fields);
+    EXPECT_TRUE(result.failed());
+    EXPECT_EQ(result.error(), 2);
+    EXPECT_EQ(result.step(), GuardedStep::OpenPageFile);
+    EXPECT_EQ(abortMessage(result.error(), result.location()), expectedMessage);
+    EXPECT_EQ(readString(kPageFileSlot), "");
   }
 }
 

@@ -41,7 +41,7 @@ class RecordFieldsTest : public ::testing::Test {
   std::vector<FieldValue> readAll(const FileCase& row, int32_t slot = kSlot) {
     const auto path = scratch_.write("case.txt", row.fileText);
     EXPECT_EQ(closeSlot(slot), 0);
-    EXPECT_EQ(openForInput(path.string(), slot), 0);
+    EXPECT_EQ(openForInput(scratch_.root(), path.string(), slot), 0);
     std::vector<FieldValue> values;
     for (const FieldValue& expected : row.values) {
       if (std::holds_alternative<std::string>(expected)) {
@@ -203,7 +203,7 @@ TEST_F(RecordFieldsTest, ATenMegabyteLineReadsAsFullFields) {
   std::string line(kTenMegabytes, 'a');
   for (std::size_t i = 0; i < line.size(); i += kMaxStringField) line[i] = 'b';
   const auto path = scratch_.write("long.txt", line + ",end\n");
-  ASSERT_EQ(openForInput(path.string(), kSlot), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), path.string(), kSlot), 0);
   const std::string field = "b" + std::string(kMaxStringField - 1, 'a');
   for (std::size_t i = 0; i < kTenMegabytes / kMaxStringField; ++i) {
     ASSERT_EQ(readString(kSlot), field) << "field " << i;
@@ -221,7 +221,7 @@ TEST_F(RecordFieldsTest, AFieldLongerThanTheLimitContinuesAsTheNextField) {
 
 TEST_F(RecordFieldsTest, ReadsPastTheEndReturnEmptyAndZeroForever) {
   const auto path = scratch_.write("short.txt", "only,7\n");
-  ASSERT_EQ(openForInput(path.string(), kSlot), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), path.string(), kSlot), 0);
   EXPECT_EQ(readString(kSlot), "only");
   EXPECT_EQ(readInteger(kSlot), 7);
   for (int i = 0; i < 100; ++i) {
@@ -260,7 +260,7 @@ TEST_F(RecordFieldsTest, TranslationWorksAcrossTheBufferBoundary) {
   for (const Tail& tail : tails) {
     SCOPED_TRACE(tail.name);
     const auto path = scratch_.write("boundary.txt", prefix + tail.bytes);
-    ASSERT_EQ(openForInput(path.string(), kSlot), 0);
+    ASSERT_EQ(openForInput(scratch_.root(), path.string(), kSlot), 0);
     for (std::size_t i = 0; i < prefixFields; ++i) ASSERT_EQ(readString(kSlot), "x") << i;
     std::vector<std::string> values;
     for (std::size_t i = 0; i < tail.values.size(); ++i) values.push_back(readString(kSlot));
@@ -274,7 +274,7 @@ TEST_F(RecordFieldsTest, SlotAtEndSeesOnlyRealCharacters) {
                                    "a,\r\n"
                                    "\x1a"
                                    "more");
-  ASSERT_EQ(openForInput(path.string(), kSlot), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), path.string(), kSlot), 0);
   EXPECT_FALSE(slotAtEnd(kSlot));
   EXPECT_EQ(readString(kSlot), "a");
   // The line end after the comma is still a field to come.
@@ -289,7 +289,7 @@ TEST_F(RecordFieldsTest, LookingForTheEndDoesNotChangeTheFields) {
   // Every read is preceded by a look for the end, which must leave lone CRs
   // and CR CR LF exactly as they were.
   const auto path = scratch_.write("peek.txt", "a\rb\r\r\nc\r\rd");
-  ASSERT_EQ(openForInput(path.string(), kSlot), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), path.string(), kSlot), 0);
   std::vector<std::string> values;
   while (!slotAtEnd(kSlot)) values.push_back(readString(kSlot));
   EXPECT_EQ(values, (std::vector<std::string>{"a", "b", "c", "", "d"}));

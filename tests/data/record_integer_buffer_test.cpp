@@ -14,7 +14,6 @@ namespace quillon {
 namespace {
 
 using testing::ScratchFolder;
-using testing::WorkingDirectory;
 
 constexpr std::size_t kBufferSize = 8192;
 constexpr int32_t kSlot = 3;
@@ -47,7 +46,6 @@ TEST(RecordIntegerBufferTest, FieldsGiveTheSameValueAtEveryPositionAroundABuffer
       {"\"34\",", 34},
   };
   const ScratchFolder scratch;
-  const WorkingDirectory inScratch(scratch.path());
   for (const Case& c : cases) {
     const std::string field = c.text;
     // The field starts a few bytes before the edge, on it, and just after it.
@@ -63,7 +61,7 @@ TEST(RecordIntegerBufferTest, FieldsGiveTheSameValueAtEveryPositionAroundABuffer
       ASSERT_EQ(text.size(), padding);
       text += field + std::to_string(kSentinel) + "\n";
       scratch.write("fields.txt", text);
-      ASSERT_EQ(openForInput("fields.txt", kSlot), 0);
+      ASSERT_EQ(openForInput(scratch.root(), "fields.txt", kSlot), 0);
       for (std::size_t i = 0; i < padding / 2; ++i) {
         const int32_t zero = readInteger(kSlot);
         if (zero != 0) {

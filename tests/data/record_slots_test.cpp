@@ -17,7 +17,6 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ScratchFolder;
-using testing::WorkingDirectory;
 
 constexpr int32_t kIllegal = 1;
 constexpr int32_t kNotFound = 2;
@@ -56,14 +55,14 @@ TEST_F(RecordSlotsTest, OpenReportsBadSlotsAndUnopenableFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(openForInput(c.path, c.slot), c.expected);
+    EXPECT_EQ(openForInput(scratch_.root(), c.path, c.slot), c.expected);
     if (c.slot >= kFirstSlot && c.slot <= kLastSlot) {
       if (c.expected == 0) {
         EXPECT_EQ(readString(c.slot), "first");
       } else {
         // A failed open leaves the slot free.
         EXPECT_EQ(readString(c.slot), "");
-        EXPECT_EQ(openForInput(good, c.slot), 0);
+        EXPECT_EQ(openForInput(scratch_.root(), good, c.slot), 0);
       }
       EXPECT_EQ(closeSlot(c.slot), 0);
     }
@@ -73,9 +72,9 @@ TEST_F(RecordSlotsTest, OpenReportsBadSlotsAndUnopenableFiles) {
 TEST_F(RecordSlotsTest, OpeningABusySlotFailsAndKeepsTheOpenFile) {
   const std::string one = scratch_.write("one.txt", "1,2,3").string();
   const std::string other = scratch_.write("other.txt", "9").string();
-  ASSERT_EQ(openForInput(one, 2), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), one, 2), 0);
   EXPECT_EQ(readInteger(2), 1);
-  EXPECT_EQ(openForInput(other, 2), kIllegal);
+  EXPECT_EQ(openForInput(scratch_.root(), other, 2), kIllegal);
   EXPECT_EQ(readInteger(2), 2);
   EXPECT_EQ(readInteger(2), 3);
 }
@@ -84,8 +83,8 @@ TEST_F(RecordSlotsTest, OpeningABusySlotFailsAndKeepsTheOpenFile) {
 // killed after the time limit if it does.
 TEST_F(RecordSlotsTest, AFifoIsNotAFileAndDoesNotBlock) {
   const std::string fifo = scratch_.makeFifo("pipe").string();
-  const ChildResult result =
-      runInChild([&] { std::_Exit(openForInput(fifo, 1)); }, std::chrono::milliseconds(10000));
+  const ChildResult result = runInChild([&] { std::_Exit(openForInput(scratch_.root(), fifo, 1)); },
+                                        std::chrono::milliseconds(10000));
   EXPECT_FALSE(result.timedOut) << ::testing::PrintToString(result);
   EXPECT_TRUE(result.exited) << ::testing::PrintToString(result);
   EXPECT_EQ(result.exitStatus, kNotFound);
@@ -93,12 +92,12 @@ TEST_F(RecordSlotsTest, AFifoIsNotAFileAndDoesNotBlock) {
 
 TEST_F(RecordSlotsTest, ClosingAFreeSlotIsHarmless) {
   const std::string path = scratch_.write("data.txt", "a,b,c").string();
-  ASSERT_EQ(openForInput(path, 1), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), path, 1), 0);
   EXPECT_EQ(readString(1), "a");
   EXPECT_EQ(closeSlot(3), 0);
   EXPECT_EQ(closeSlot(3), 0);
   EXPECT_EQ(readString(1), "b");
-  EXPECT_EQ(openForInput(path, 3), 0);
+  EXPECT_EQ(openForInput(scratch_.root(), path, 3), 0);
   EXPECT_EQ(readString(3), "a");
 }
 
@@ -121,8 +120,8 @@ TEST_F(RecordSlotsTest, ReadingAFreeOrInvalidSlotGivesEmptyAndZero) {
 TEST_F(RecordSlotsTest, SlotsReadIndependently) {
   const std::string page = scratch_.write("page.txt", "title,1\r\nline").string();
   const std::string picture = scratch_.write("picture.txt", "2,2 -1,").string();
-  ASSERT_EQ(openForInput(page, 1), 0);
-  ASSERT_EQ(openForInput(picture, 3), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), page, 1), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), picture, 3), 0);
   // The blank after the second 2 is followed up on slot 3 only.
   EXPECT_EQ(readInteger(3), 2);
   EXPECT_EQ(readInteger(3), 2);
@@ -135,22 +134,22 @@ TEST_F(RecordSlotsTest, SlotsReadIndependently) {
 
 TEST_F(RecordSlotsTest, ReopeningAClosedSlotStartsAtTheFirstField) {
   const std::string path = scratch_.write("data.txt", "a\rb,c").string();
-  ASSERT_EQ(openForInput(path, 5), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), path, 5), 0);
   EXPECT_EQ(readString(5), "a");  // leaves "b" in the put-back store
   EXPECT_EQ(closeSlot(5), 0);
-  ASSERT_EQ(openForInput(path, 5), 0);
+  ASSERT_EQ(openForInput(scratch_.root(), path, 5), 0);
   EXPECT_EQ(readString(5), "a");
   EXPECT_EQ(readString(5), "b");
 }
 
 TEST_F(RecordSlotsTest, CloseAllSlotsFreesEverySlot) {
   const std::string path = scratch_.write("data.txt", "x").string();
-  for (int32_t slot : {1, 3, 255}) ASSERT_EQ(openForInput(path, slot), 0);
+  for (int32_t slot : {1, 3, 255}) ASSERT_EQ(openForInput(scratch_.root(), path, slot), 0);
   closeAllSlots();
   for (int32_t slot : {1, 3, 255}) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(readString(slot), "");
-    EXPECT_EQ(openForInput(path, slot), 0);
+    EXPECT_EQ(openForInput(scratch_.root(), path, slot), 0);
     EXPECT_EQ(readString(slot), "x");
   }
 }
@@ -166,7 +165,6 @@ TEST_F(RecordSlotsTest, StoryPathsUseEitherSeparatorAndIgnoreLetterCase) {
       !std::filesystem::exists(scratch_.path() / "mixed" / "NAME.TXT")) {
     GTEST_SKIP() << "the temporary folder's file system is not case-sensitive";
   }
-  const WorkingDirectory inScratch(scratch_.path());
   struct Case {
     const char* path;
     int32_t expected;
@@ -193,7 +191,7 @@ TEST_F(RecordSlotsTest, StoryPathsUseEitherSeparatorAndIgnoreLetterCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(openForInput(c.path, 1), c.expected);
+    EXPECT_EQ(openForInput(scratch_.root(), c.path, 1), c.expected);
     EXPECT_EQ(readString(1), c.firstField);
     EXPECT_EQ(closeSlot(1), 0);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/host_file.h"
 #include "support/story_fixture.h"
 #include "support/test_host.h"
 
@@ -24,6 +25,8 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The folder as the story folder that relative story paths start in.
+  StoryRoot root() const { return StoryRoot{path_.string()}; }
 
   // Writes `bytes` exactly (no newline translation), creating parent folders.
   std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const {

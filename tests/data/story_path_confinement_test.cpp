@@ -153,11 +153,12 @@ TEST_F(StoryPathConfinementTest, PathsResolveInsideTheStoryFolderOnly) {
       EXPECT_EQ(statusOf(r.root, c.path), c.expected) << c.path;
     }
   }
-  // The record reader opens the same files, refusals as "file not found".
-  const WorkingDirectory inStory(story());
+  // The record reader opens the same files beneath the story folder it is
+  // given, refusals as "file not found".
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(openForInput(c.path, kSlot), errorNumberFor(c.expected)) << c.path;
+    EXPECT_EQ(openForInput(StoryRoot{story().string()}, c.path, kSlot), errorNumberFor(c.expected))
+        << c.path;
     EXPECT_EQ(readString(kSlot), c.firstField);
     EXPECT_EQ(closeSlot(kSlot), 0);
   }
@@ -213,10 +214,7 @@ TEST_F(StoryPathConfinementTest, AnOrdinaryUserOpensWhatThePermissionsAllow) {
 TEST_F(StoryPathConfinementTest, ALinkToAnEndlessDeviceIsRefusedAtOnce) {
   const std::filesystem::path folder = story();
   const ChildResult result = runInChild(
-      [&] {
-        std::filesystem::current_path(folder);
-        std::_Exit(openForInput("sprites\\zero.pic", kSlot));
-      },
+      [&] { std::_Exit(openForInput(StoryRoot{folder.string()}, "sprites\\zero.pic", kSlot)); },
       std::chrono::milliseconds(10000));
   EXPECT_FALSE(result.timedOut) << ::testing::PrintToString(result);
   EXPECT_TRUE(result.exited) << ::testing::PrintToString(result);

@@ -100,22 +100,31 @@ TEST_F(KeyQueueTest, AQueuedZeroIsTakenAsTheEmptyString) {
 
 TEST_F(KeyQueueTest, WaitForKeyCodeReturnsAtOnceWhenACodeIsQueued) {
   int calls = 0;
-  setKeyIdleHook([](void* context) { ++*static_cast<int*>(context); }, &calls);
+  setKeyIdleHook(
+      [](void* context) {
+        ++*static_cast<int*>(context);
+        return KeySupply::Continues;
+      },
+      &calls);
   queueKeyCode(98);
-  waitForKeyCode();
+  EXPECT_EQ(waitForKeyCode(), KeySupply::Continues);
   EXPECT_EQ(calls, 0) << "the idle hook ran although a key was waiting";
   EXPECT_EQ(pollKey(), "b");
 }
 
 TEST_F(KeyQueueTest, WaitForKeyCodeWakesWhenAnotherThreadQueues) {
   std::atomic<bool> waiting{false};
-  setKeyIdleHook([](void* context) { static_cast<std::atomic<bool>*>(context)->store(true); },
-                 &waiting);
+  setKeyIdleHook(
+      [](void* context) {
+        static_cast<std::atomic<bool>*>(context)->store(true);
+        return KeySupply::Continues;
+      },
+      &waiting);
   std::thread typist([&waiting] {
     while (!waiting.load()) std::this_thread::yield();
     queueKeyCode(99);
   });
-  waitForKeyCode();
+  EXPECT_EQ(waitForKeyCode(), KeySupply::Continues);
   typist.join();
   EXPECT_EQ(pollKey(), "c");
 }
@@ -123,9 +132,32 @@ TEST_F(KeyQueueTest, WaitForKeyCodeWakesWhenAnotherThreadQueues) {
 // The hook runs without the lock, so it can queue keys itself; the wait then
 // sees them without sleeping.
 TEST_F(KeyQueueTest, WaitForKeyCodeTakesKeysTheIdleHookQueues) {
-  setKeyIdleHook([](void*) { queueKeyCode(100); }, nullptr);
-  waitForKeyCode();
+  setKeyIdleHook(
+      [](void*) {
+        queueKeyCode(100);
+        return KeySupply::Continues;
+      },
+      nullptr);
+  EXPECT_EQ(waitForKeyCode(), KeySupply::Continues);
   EXPECT_EQ(pollKey(), "d");
+}
+
+// A script that has run out says so instead of queueing: the wait returns at
+// once rather than sleeping for a key that will never come. A key it queued
+// with its last word is still taken.
+TEST_F(KeyQueueTest, WaitForKeyCodeReturnsWhenTheIdleHookRunsOutOfKeys) {
+  setKeyIdleHook([](void*) { return KeySupply::Ended; }, nullptr);
+  EXPECT_EQ(waitForKeyCode(), KeySupply::Ended);
+  EXPECT_EQ(pollKey(), "");
+
+  setKeyIdleHook(
+      [](void*) {
+        queueKeyCode(101);
+        return KeySupply::Ended;
+      },
+      nullptr);
+  EXPECT_EQ(waitForKeyCode(), KeySupply::Continues);
+  EXPECT_EQ(pollKey(), "e");
 }
 
 }  // namespace

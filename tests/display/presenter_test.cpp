@@ -207,7 +207,7 @@ TEST_F(OpenDisplayTest, WaitingForAKeyWakesThePresenterForWhatWasDrawn) {
   frontEnd_.presentNow();
   copyPage(kWork, kVisible);
   ASSERT_EQ(wakeUps, 1);
-  waitForKeyCode();
+  EXPECT_EQ(waitForKeyCode(), KeySupply::Continues);
   EXPECT_EQ(wakeUps, 2);
   EXPECT_EQ(pollKey(), "k");
   clearPresenterWakeUp(&wakeUps);

@@ -7,7 +7,7 @@
 // turns into a path below sprites/), a symbolic link leading out of the folder,
 // a directory, a FIFO or a device are all "file not found" at the picture's
 // open (error 2, location 94): the file layer opens only regular files inside
-// the working directory.
+// the story folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -153,10 +153,10 @@ void runCases(const std::vector<HostileCase>& cases) {
     StoryFolder folder;
     c.setUp(folder);
     const StoryRun run = playStory(folder, c.keys);
-    ASSERT_FALSE(run.child.timedOut) << ::testing::PrintToString(run);
-    ASSERT_TRUE(run.child.exited) << ::testing::PrintToString(run);
-    EXPECT_EQ(run.child.exitStatus, c.status);
-    EXPECT_EQ(run.child.stderrBytes, c.message);
+    ASSERT_FALSE(run.ending.timedOut) << ::testing::PrintToString(run);
+    ASSERT_TRUE(run.ending.exited) << ::testing::PrintToString(run);
+    EXPECT_EQ(run.ending.exitStatus, c.status);
+    EXPECT_EQ(run.ending.stderrBytes, c.message);
     if (c.screens) c.screens(run);
   }
 }

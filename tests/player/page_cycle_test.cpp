@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/page_file.h"
+#include "data/picture.h"
+#include "data/record_reader.h"
+#include "display/framebuffer.h"
 #include "display/key_queue.h"
 #include "player/scripted_session.h"
 #include "player/story_builders.h"
@@ -49,7 +53,7 @@ TEST(PageCycle, FirstStartShowsPageZeroCountedOnce) {
   folder.writePage(0, framedPage("Start"));
   // Backspace shows the label: 1 page of 1000 visited is 0.1%.
   const StoryRun run = playStory(folder, keys({kBackspace}));
-  ASSERT_EQ(run.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
+  ASSERT_EQ(run.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
   ASSERT_EQ(run.screens.size(), 2u);
   EXPECT_TRUE(matchesGolden(run.screens[0], "player/first_start.png"));
   EXPECT_TRUE(matchesGolden(run.screens[1], "player/first_start_label.png"));
@@ -60,7 +64,7 @@ TEST(PageCycle, ChoiceBackToPageZeroRestartsTheStory) {
   writeTwoRooms(folder);
   // map, any key, label on, north, map, any key, home, map, any key, label on
   const StoryRun run = playStory(folder, "\tx\bn\txh\tx\b");
-  ASSERT_EQ(run.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
+  ASSERT_EQ(run.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
   ASSERT_EQ(run.screens.size(), 11u);
   EXPECT_TRUE(matchesGolden(run.screens[1], "player/map_after_start.png"));
   EXPECT_TRUE(sameScreens(run, 2, 0)) << "the map view returns to the story screen";
@@ -80,7 +84,7 @@ TEST(PageCycle, PageThousandCountsWithoutRestarting) {
   writeTwoRooms(folder);
   // map, any key, label on, far (1000), map, any key, far again
   const StoryRun run = playStory(folder, "\tx\bk\txk");
-  ASSERT_EQ(run.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
+  ASSERT_EQ(run.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
   ASSERT_EQ(run.screens.size(), 8u);
   EXPECT_TRUE(matchesGolden(run.screens[4], "player/page_thousand_label.png"));
   EXPECT_TRUE(sameScreens(run, 5, 1)) << "the map shows page 0's cell only";
@@ -105,7 +109,7 @@ TEST(PageCycle, ConditionsFollowVisitsIncludingTheCurrentPage) {
   folder.writePage(2, south);
   // Page 3 is missing: choices a, b and c leading there must not be taken.
   const StoryRun run = playStory(folder, "nbcdp");
-  ASSERT_EQ(run.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
+  ASSERT_EQ(run.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
   ASSERT_EQ(run.screens.size(), 6u);
   EXPECT_TRUE(matchesGolden(run.screens[1], "player/conditions_before.png"));
   EXPECT_TRUE(sameScreens(run, 2, 1)) << "b is not offered";
@@ -154,7 +158,7 @@ TEST(PageCycle, KeysSelectTheFirstOfferedMatchingChoice) {
     folder.writePage(0, start);
     folder.writePage(1, framedPage("One"));
     const StoryRun run = playStory(folder, c.keys);
-    EXPECT_EQ(run.child.exitStatus, c.expectedStatus) << ::testing::PrintToString(run);
+    EXPECT_EQ(run.ending.exitStatus, c.expectedStatus) << ::testing::PrintToString(run);
   }
 }
 
@@ -168,7 +172,7 @@ TEST(PageCycle, KeysThatMatchNothingAreIgnored) {
   folder.writePage(1, framedPage("One"));
   std::vector<int32_t> codes = {'A', 'z', kCloseKeyCode, extendedKeyCode(72), 0, 'a'};
   const StoryRun run = playStory(folder, codes);
-  ASSERT_EQ(run.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
+  ASSERT_EQ(run.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
   ASSERT_EQ(run.screens.size(), 7u);
   for (std::size_t i = 1; i < 6; ++i) EXPECT_TRUE(sameScreens(run, i, 0)) << "after key " << i;
   EXPECT_FALSE(sameImage(run.screens[6], run.screens[0])) << "a selects page 1";
@@ -183,7 +187,7 @@ TEST(PageCycle, TabShowsTheMapAndSwallowsTheNextKey) {
   start.choices[0] = choice("n", 2, 0, "Nowhere");  // page 2 is missing
   folder.writePage(0, start);
   const StoryRun run = playStory(folder, "\t\x1b\tn\b\t\x1b");
-  ASSERT_EQ(run.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
+  ASSERT_EQ(run.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(run);
   ASSERT_EQ(run.screens.size(), 8u);
   EXPECT_TRUE(sameScreens(run, 2, 0));
   EXPECT_TRUE(sameScreens(run, 3, 1));
@@ -209,9 +213,11 @@ TEST(PageCycle, EscapeEndsWithStatusZeroAndABlackWindow) {
   addFramePicture(folder);
   folder.writePage(0, framedPage("Start"));
   const StoryRun run = playStory(folder, "\x1b");
-  EXPECT_TRUE(run.child.exited);
-  EXPECT_EQ(run.child.exitStatus, 0);
-  EXPECT_EQ(run.child.stderrBytes, "");
+  EXPECT_TRUE(run.ending.exited);
+  EXPECT_EQ(run.ending.exitStatus, 0);
+  EXPECT_EQ(run.ending.stderrBytes, "");
+  ASSERT_TRUE(run.outcome);
+  EXPECT_EQ(run.outcome->end, StoryEnd::Escaped);
   // The story window closes showing the story; the blank window that replaces
   // it closes black at the end.
   ASSERT_EQ(run.closingScreens.size(), 2u);
@@ -219,6 +225,40 @@ TEST(PageCycle, EscapeEndsWithStatusZeroAndABlackWindow) {
   EXPECT_TRUE(sameImage(run.closingScreens[0], run.screens[0]));
   const std::vector<uint8_t>& last = run.closingScreens[1].rgb;
   EXPECT_TRUE(std::all_of(last.begin(), last.end(), [](uint8_t v) { return v == 0; }));
+}
+
+// Stories run one after another in one process, as tests and tools run them:
+// whatever way one ends, it leaves no display, no open file and no waiting
+// key behind, and the next plays exactly as if it were the first.
+TEST(PageCycle, AStoryThatEndsLeavesNothingOpenForTheNext) {
+  StoryFolder folder;
+  writeTwoRooms(folder);
+  StoryFolder broken;
+  addFramePicture(broken);
+  PageText start = framedPage("Start");
+  start.choices[0] = choice("n", 1, 0, "North");
+  broken.writePage(0, start);
+  broken.writePage(1, framedPage("No picture"));
+  broken.removeFile("sprites/fram1006.VIS");
+
+  const StoryRun first = playStory(folder, "n\t");
+  // Fails at the picture's open, page 1's file still open on slot 1.
+  const StoryRun failed = playStory(broken, "n");
+  ASSERT_EQ(failed.ending.exitStatus, 2) << ::testing::PrintToString(failed);
+  EXPECT_EQ(currentDisplay(), nullptr);
+  EXPECT_TRUE(slotAtEnd(kPageFileSlot)) << "the page file's slot is still open";
+  EXPECT_TRUE(slotAtEnd(kPictureSlot)) << "the picture's slot is still open";
+  const StoryRun escaped = playStory(folder, "\x1b");
+  EXPECT_EQ(escaped.ending.exitStatus, 0);
+  // A key queued before a story starts is not the story's.
+  queueKeyCode('n');
+
+  const StoryRun again = playStory(folder, "n\t");
+  ASSERT_EQ(again.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(again);
+  ASSERT_EQ(again.screens.size(), first.screens.size());
+  for (std::size_t i = 0; i < again.screens.size(); ++i) {
+    EXPECT_TRUE(sameImage(again.screens[i], first.screens[i])) << "screen " << i;
+  }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(PictureTest, SmallPictureGivesOverlappingThumbnailBlocksAndACentredPictur
   EXPECT_TRUE(samePage(pageBytes(kVisiblePage), before[kVisiblePage], "visible page"));
   EXPECT_TRUE(copies_.empty());
   // Slot 3 was closed again, so it can be opened.
-  EXPECT_EQ(openForInput(picturePath("small.pic"), kPictureSlot), 0);
+  EXPECT_EQ(openForInput(story(), picturePath("small.pic"), kPictureSlot), 0);
 }
 
 // The name gives the size where it can; the full picture shows how large the
@@ -249,7 +249,7 @@ TEST_F(PictureTest, BackgroundTilesTheWholePageRowByRow) {
   std::vector<int32_t> tile = backgroundTile();
   folder_.writePicture("bkgd2424.VIS", tile, kTileSize);
   std::fill(pageBytes(kWorkPage).begin(), pageBytes(kWorkPage).end(), uint8_t{0});
-  tileBackground();
+  ASSERT_FALSE(tileBackground(story()).failed());
 
   std::vector<VisibleCopy> expectedCopies;
   for (int64_t row = 1; row <= kTileSize; ++row) expectedCopies.emplace_back(0, row);
@@ -267,7 +267,7 @@ TEST_F(PictureTest, BackgroundTilesTheWholePageRowByRow) {
   for (const int32_t page : {kVisiblePage, kWorkPage, kMapPage, kBackgroundPage}) {
     EXPECT_TRUE(samePage(pageBytes(page), expected, "tiled page")) << "page " << page;
   }
-  EXPECT_EQ(openForInput(picturePath("bkgd2424.VIS"), 1), 0) << "slot 1 left open";
+  EXPECT_EQ(openForInput(story(), picturePath("bkgd2424.VIS"), 1), 0) << "slot 1 left open";
 }
 
 }  // namespace

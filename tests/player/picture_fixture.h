@@ -63,8 +63,6 @@ inline ::testing::AssertionResult samePage(const std::vector<uint8_t>& actual,
 class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousDirectory_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_.root());
     setFrontEnd(&frontEnd_);
     ASSERT_EQ(openScreen(kScreenWidth, kScreenHeight, kStoryDepth, kStoryPageCount), 0);
     setPages(kWorkPage, kVisiblePage);
@@ -84,23 +82,22 @@ class PictureTest : public ::testing::Test {
     closeAllSlots();
     closeDisplay();
     setFrontEnd(nullptr);
-    std::filesystem::current_path(previousDirectory_);
   }
 
   void draw(int32_t PL, const std::string& name, int32_t XX, int32_t YY) {
-    drawPagePicture(PL, name, XX, YY, nullptr, nullptr);
+    ASSERT_FALSE(drawPagePicture(story(), PL, name, XX, YY, nullptr, nullptr).failed());
   }
 
   static void recordCopy(void* context, int32_t pass, int64_t row) {
     static_cast<PictureTest*>(context)->copies_.emplace_back(pass, row);
   }
 
+  // The story folder the pictures are read from.
+  StoryRoot story() const { return StoryRoot{folder_.root().string()}; }
+
   StoryFolder folder_{false};
   HeadlessFrontEnd frontEnd_{false};
   std::vector<VisibleCopy> copies_;
-
- private:
-  std::filesystem::path previousDirectory_;
 };
 
 }  // namespace quillon::story_test

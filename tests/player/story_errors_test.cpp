@@ -24,6 +24,7 @@ struct FailureCase {
   std::string keys;
   int status;
   std::string message;
+  GuardedStep step;  // which step failed: the location alone may not tell
   StoryOptions options = {};
 };
 
@@ -48,17 +49,18 @@ std::function<void(StoryFolder&)> startWithPageFile(ChoiceText first, std::strin
 TEST(StoryFailure, EndsWithTheStepsErrorNumberAndLocation) {
   const FailureCase cases[] = {
       {"no window can be opened", [](StoryFolder&) {}, "", 1,
-       abortMessage(1, "illegal function call", 20), StoryOptions{true}},
+       abortMessage(1, "illegal function call", 20), GuardedStep::OpenScreen, StoryOptions{true}},
       {"the background is missing",
        [](StoryFolder& folder) { folder.removeFile("sprites/bkgd2424.VIS"); }, "", 2,
-       abortMessage(2, "file not found", 32)},
-      {"page 0 is missing", [](StoryFolder&) {}, "", 2, abortMessage(2, "file not found", 47)},
+       abortMessage(2, "file not found", 32), GuardedStep::OpenBackground},
+      {"page 0 is missing", [](StoryFolder&) {}, "", 2, abortMessage(2, "file not found", 47),
+       GuardedStep::OpenPageFile},
       // The empty picture name opens the sprites directory itself.
       {"an empty page file",
        [](StoryFolder& folder) { folder.writeFile("pages/L000_000.mem", ""); }, "", 2,
-       abortMessage(2, "file not found", 94)},
+       abortMessage(2, "file not found", 94), GuardedStep::OpenPicture},
       {"a missing picture", [](StoryFolder& folder) { folder.writePage(0, framedPage("Start")); },
-       "", 2, abortMessage(2, "file not found", 94)},
+       "", 2, abortMessage(2, "file not found", 94), GuardedStep::OpenPicture},
       {"a missing picture of size 0",
        [](StoryFolder& folder) {
          PageText start = framedPage("Start");
@@ -67,26 +69,29 @@ TEST(StoryFailure, EndsWithTheStepsErrorNumberAndLocation) {
          start.picture = "none.pic";
          folder.writePage(0, start);
        },
-       "", 2, abortMessage(2, "file not found", 94)},
+       "", 2, abortMessage(2, "file not found", 94), GuardedStep::OpenPicture},
       {"a target of 1500 without a file", startWithChoice(choice("n", 1500, 0, "Far")), "n", 2,
-       abortMessage(2, "file not found", 47)},
+       abortMessage(2, "file not found", 47), GuardedStep::OpenPageFile},
       {"a target of 1500 with a file",
        startWithPageFile(choice("n", 1500, 0, "Far"), "L500_000.mem"), "n", 6,
-       abortMessage(6, "out of bounds array access", 83)},
+       abortMessage(6, "out of bounds array access", 83), GuardedStep::CountVisit},
       {"a target of -1 reads page 999's file",
        startWithPageFile(choice("n", -1, 0, "Back"), "L999_000.mem"), "n", 6,
-       abortMessage(6, "out of bounds array access", 83)},
+       abortMessage(6, "out of bounds array access", 83), GuardedStep::CountVisit},
       {"a target of -1001", startWithPageFile(choice("n", -1001, 0, "Back"), "L-1_000.mem"), "n", 6,
-       abortMessage(6, "out of bounds array access", 83)},
+       abortMessage(6, "out of bounds array access", 83), GuardedStep::CountVisit},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
     StoryFolder folder;
     c.setUp(folder);
     const StoryRun run = playStory(folder, c.keys, c.options);
-    EXPECT_TRUE(run.child.exited) << ::testing::PrintToString(run);
-    EXPECT_EQ(run.child.exitStatus, c.status);
-    EXPECT_EQ(run.child.stderrBytes, c.message);
+    EXPECT_TRUE(run.ending.exited) << ::testing::PrintToString(run);
+    EXPECT_EQ(run.ending.exitStatus, c.status);
+    EXPECT_EQ(run.ending.stderrBytes, c.message);
+    ASSERT_TRUE(run.outcome);
+    EXPECT_EQ(run.outcome->end, StoryEnd::Failed);
+    EXPECT_EQ(run.outcome->failure.step(), c.step);
   }
 }
 
@@ -109,8 +114,10 @@ TEST(StoryFailure, ConditionOutsideTheVisitCountsEndsAtLocation62) {
       north.choices[holder] = choice("", 0, condition, "");
       folder.writePage(1, north);
       const StoryRun run = playStory(folder, "n");
-      EXPECT_EQ(run.child.exitStatus, 6) << ::testing::PrintToString(run);
-      EXPECT_EQ(run.child.stderrBytes, abortMessage(6, "out of bounds array access", 62));
+      EXPECT_EQ(run.ending.exitStatus, 6) << ::testing::PrintToString(run);
+      EXPECT_EQ(run.ending.stderrBytes, abortMessage(6, "out of bounds array access", 62));
+      ASSERT_TRUE(run.outcome);
+      EXPECT_EQ(run.outcome->failure.step(), GuardedStep::CheckCondition);
       ASSERT_EQ(run.screens.size(), 1u);
       ASSERT_EQ(run.closingScreens.size(), 1u);
       EXPECT_TRUE(sameImage(run.closingScreens[0], run.screens[0]));
@@ -123,7 +130,7 @@ TEST(StoryFailure, PageOutsideTheVisitCountsLeavesThePreviousScreenShown) {
   StoryFolder folder;
   startWithPageFile(choice("n", 1500, 0, "Far"), "L500_000.mem")(folder);
   const StoryRun run = playStory(folder, "n");
-  EXPECT_EQ(run.child.exitStatus, 6) << ::testing::PrintToString(run);
+  EXPECT_EQ(run.ending.exitStatus, 6) << ::testing::PrintToString(run);
   ASSERT_EQ(run.screens.size(), 1u);
   ASSERT_EQ(run.closingScreens.size(), 1u);
   EXPECT_TRUE(sameImage(run.closingScreens[0], run.screens[0]));
@@ -134,8 +141,10 @@ TEST(StoryFailure, ScriptThatRunsOutEndsWithItsOwnStatusAndNoMessage) {
   addFramePicture(folder);
   folder.writePage(0, framedPage("Start"));
   const StoryRun run = playStory(folder, "");
-  EXPECT_EQ(run.child.exitStatus, kScriptExhaustedStatus);
-  EXPECT_EQ(run.child.stderrBytes, "");
+  EXPECT_EQ(run.ending.exitStatus, kScriptExhaustedStatus);
+  EXPECT_EQ(run.ending.stderrBytes, "");
+  ASSERT_TRUE(run.outcome);
+  EXPECT_EQ(run.outcome->end, StoryEnd::KeysRanOut);
   EXPECT_EQ(run.screens.size(), 1u);
 }
 

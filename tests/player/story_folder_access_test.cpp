@@ -96,7 +96,7 @@ TEST(StoryFolderAccess, AStoryBelowAFolderTheUserMayNotSearchPlaysAsItsFilesAllo
       fs::permissions(folder.root() / file, fs::perms::owner_read | fs::perms::owner_write);
     }
     const StoryRun asRoot = playStory(folder, "");
-    ASSERT_EQ(asRoot.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(asRoot);
+    ASSERT_EQ(asRoot.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(asRoot);
 
     StoryOptions asUser;
     asUser.beforePlaying = [&] {
@@ -106,12 +106,12 @@ TEST(StoryFolderAccess, AStoryBelowAFolderTheUserMayNotSearchPlaysAsItsFilesAllo
       }
     };
     const StoryRun run = playStory(folder, "", asUser);
-    if (run.child.exited && run.child.exitStatus == kStillPrivileged) {
+    if (run.ending.exited && run.ending.exitStatus == kStillPrivileged) {
       GTEST_SKIP() << "the child could not become an ordinary user";
     }
-    ASSERT_TRUE(run.child.exited) << ::testing::PrintToString(run);
-    EXPECT_EQ(run.child.exitStatus, c.status);
-    EXPECT_EQ(run.child.stderrBytes, c.message);
+    ASSERT_TRUE(run.ending.exited) << ::testing::PrintToString(run);
+    EXPECT_EQ(run.ending.exitStatus, c.status);
+    EXPECT_EQ(run.ending.stderrBytes, c.message);
     if (c.status == kScriptExhaustedStatus) {
       ASSERT_EQ(run.screens.size(), 1u);
       EXPECT_TRUE(sameImage(run.screens[0], asRoot.screens[0]));

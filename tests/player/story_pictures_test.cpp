@@ -43,8 +43,8 @@ TEST(StoryPictures, LargestSizeWithAShortFileShowsWhatAPageCoveringPictureShows)
 
   const StoryRun largest = playPicture(kTenValues, kLargest, kLargest);
   const StoryRun cover = playPicture(covering, kCoverWidth, kCoverHeight);
-  ASSERT_EQ(largest.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(largest);
-  ASSERT_EQ(cover.child.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(cover);
+  ASSERT_EQ(largest.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(largest);
+  ASSERT_EQ(cover.ending.exitStatus, kScriptExhaustedStatus) << ::testing::PrintToString(cover);
   ASSERT_EQ(largest.screens.size(), 3u);
   ASSERT_EQ(cover.screens.size(), 3u);
   EXPECT_TRUE(sameImage(largest.screens[0], cover.screens[0])) << "story screen";

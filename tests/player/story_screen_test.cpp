@@ -69,6 +69,7 @@ TEST(MenuLine, ListsTheOfferedChoicesInOrder) {
   };
   for (const Case& c : cases) {
     StoryState state = stateWithChoices(c.choices);
+    ASSERT_FALSE(applyAvailabilityRules(state).failed()) << c.what;
     EXPECT_EQ(buildMenuLine(state), c.menu) << c.what;
   }
 }
@@ -79,13 +80,29 @@ TEST(AvailabilityRule, SetsTheCodeOfEachChoice) {
                                        choice("d", 0, -3, "visited after all")});
   const int32_t expected[] = {0, 2, 1, -1, 0};
   for (int32_t T = 1; T <= 4; ++T) {
-    applyAvailabilityRule(state, T);
+    EXPECT_FALSE(applyAvailabilityRule(state, T).failed());
     EXPECT_EQ(state.CMAI[static_cast<std::size_t>(T)], expected[T]) << "choice " << T;
   }
   // The rule starts from 0 each time.
   state.page.DDAI[2] = 5;
-  applyAvailabilityRule(state, 2);
+  EXPECT_FALSE(applyAvailabilityRule(state, 2).failed());
   EXPECT_EQ(state.CMAI[2], 0);
+}
+
+// A condition beyond the visit counts fails the rule at its own step; the
+// choices before it keep their codes and the later ones are not looked at.
+TEST(AvailabilityRule, AConditionBeyondTheVisitCountsFailsAtItsStep) {
+  StoryState state = stateWithChoices(
+      {choice("a", 0, 0, "none"), choice("b", 0, -1001, "far"), choice("c", 0, 0, "after")});
+  state.CMAI[3] = 7;
+  const StepResult result = applyAvailabilityRules(state);
+  EXPECT_TRUE(result.failed());
+  EXPECT_EQ(result.error(), 6);
+  EXPECT_EQ(result.step(), GuardedStep::CheckCondition);
+  EXPECT_EQ(result.location(), 62);
+  EXPECT_EQ(state.CMAI[1], kOfferedAlways);
+  EXPECT_EQ(state.CMAI[2], kNotOffered);
+  EXPECT_EQ(state.CMAI[3], 7);
 }
 
 TEST(CountVisit, CountsEveryEntryAndEachPageOnce) {
@@ -93,12 +110,29 @@ TEST(CountVisit, CountsEveryEntryAndEachPageOnce) {
   state.GRAI.assign(static_cast<std::size_t>(state.MP) + 1, 0);
   for (const int32_t page : {0, 7, 7, 1000, 0}) {
     state.PL = page;
-    countVisit(state);
+    EXPECT_FALSE(countVisit(state).failed());
   }
   EXPECT_EQ(state.PC, 3);
   EXPECT_EQ(state.GRAI[0], 2);
   EXPECT_EQ(state.GRAI[7], 2);
   EXPECT_EQ(state.GRAI[1000], 1);
+}
+
+// A page outside the visit counts fails the count, and counts nothing. Its
+// location is 83, as is the close of the picture slot: the step tells the
+// two apart.
+TEST(CountVisit, APageOutsideTheVisitCountsFailsAtItsOwnStep) {
+  StoryState state;
+  state.GRAI.assign(static_cast<std::size_t>(state.MP) + 1, 0);
+  for (const int32_t page : {-1, 1001}) {
+    state.PL = page;
+    const StepResult result = countVisit(state);
+    EXPECT_TRUE(result.failed()) << page;
+    EXPECT_EQ(result.error(), 6) << page;
+    EXPECT_EQ(result.step(), GuardedStep::CountVisit) << page;
+    EXPECT_EQ(result.location(), 83) << page;
+  }
+  EXPECT_EQ(state.PC, 0);
 }
 
 // Screens that show where the menu line lands: 16 characters from column 13,

@@ -1,7 +1,7 @@
 #pragma once
 // Runs quillon-tool's command line in a child process, as a shell would run
-// the executable: play ends its process, and every subcommand's exit status
-// and output are what a script sees.
+// the executable: every subcommand's exit status and output are what a
+// script sees, and a fault the player reports ends only the child.
 #include <functional>
 #include <iostream>
 #include <string>

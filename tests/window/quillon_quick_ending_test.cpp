@@ -107,7 +107,7 @@ TEST_P(QuillonQuickEndings, EveryRunEndsWithItsStatusAndExactlyItsMessage) {
   StoryFolder folder;
   writeStory(folder);
   const StoryRun reference = playStory(folder, std::vector<int32_t>{27});
-  ASSERT_FALSE(reference.screens.empty()) << ::testing::PrintToString(reference.child);
+  ASSERT_FALSE(reference.screens.empty()) << ::testing::PrintToString(reference.ending);
   const RgbImage& firstScreen = reference.screens[0];
 
   BusyCore busy;

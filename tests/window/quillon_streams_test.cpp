@@ -162,7 +162,7 @@ TEST_F(QuillonInAWindow, WithoutSoundOrSessionBusEscapeLeavesBothStreamsEmpty) {
   page.lines = {"Ring \a the bell.", "", "", "", ""};
   folder.writePage(0, page);
   const StoryRun reference = playStory(folder, std::vector<int32_t>{27});
-  ASSERT_EQ(reference.child.exitStatus, 0) << ::testing::PrintToString(reference.child);
+  ASSERT_EQ(reference.ending.exitStatus, 0) << ::testing::PrintToString(reference.ending);
   ASSERT_EQ(reference.screens.size(), 1u);
 
   const SessionBus bus;

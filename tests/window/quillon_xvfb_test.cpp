@@ -87,7 +87,7 @@ TEST_F(QuillonUnderXvfb, KeysCloseRequestsAndFullScreenDriveTheStory) {
   StoryFolder folder;
   writeKeyStory(folder);
   const StoryRun reference = playStory(folder, kWalkCodes);
-  ASSERT_EQ(reference.child.exitStatus, 0) << ::testing::PrintToString(reference.child);
+  ASSERT_EQ(reference.ending.exitStatus, 0) << ::testing::PrintToString(reference.ending);
   ASSERT_EQ(reference.screens.size(), 8u);
 
   ChildProgram quillon(quillonExecutable(), folder.root(), display());
@@ -237,7 +237,7 @@ TEST_F(QuillonUnderXvfb, RealModifierKeysGiveTheCodesOfAWindowsKeyboard) {
   folder.writePage(kWalkWrongPage, keyedPage("Wrong key", {}));
   codes.push_back(27);
   const StoryRun reference = playStory(folder, codes);
-  ASSERT_EQ(reference.child.exitStatus, 0) << ::testing::PrintToString(reference.child);
+  ASSERT_EQ(reference.ending.exitStatus, 0) << ::testing::PrintToString(reference.ending);
   ASSERT_EQ(reference.screens.size(), steps.size() + 1);
 
   ChildProgram quillon(quillonExecutable(), folder.root(), display());
@@ -281,7 +281,7 @@ TEST_F(QuillonUnderXvfb, EscapeEndsOnePlayerAfterAnotherOnOneServer) {
   folder.writePicture("tiny0302.VIS", kSmallPicture, kSmallPictureWidth);
   folder.writePage(0, keyedPage("Escape ends", {}));
   const StoryRun reference = playStory(folder, std::vector<int32_t>{27});
-  ASSERT_EQ(reference.child.exitStatus, 0) << ::testing::PrintToString(reference.child);
+  ASSERT_EQ(reference.ending.exitStatus, 0) << ::testing::PrintToString(reference.ending);
   ASSERT_EQ(reference.screens.size(), 1u);
 
   struct KeySender {

@@ -99,7 +99,7 @@ TEST_F(XlibErrors, LosingTheDisplayEndsThePlayerWithErrorOneAndOnlyItsMessage) {
   start.picture = "tiny0302.VIS";
   folder.writePage(0, start);
   const story_test::StoryRun reference = story_test::playStory(folder, std::vector<int32_t>{27});
-  ASSERT_FALSE(reference.screens.empty()) << ::testing::PrintToString(reference.child);
+  ASSERT_FALSE(reference.screens.empty()) << ::testing::PrintToString(reference.ending);
 
   ChildProgram quillon(quillonExecutable(), folder.root(), server_->display());
   const std::string window = waitForWindowOf(server_->display(), quillon.pid());

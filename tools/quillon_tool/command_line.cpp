@@ -2,8 +2,10 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
+#include "errors/error_locations.h"
 #include "player/scripted_session.h"
 #include "quillon_tool/commands.h"
 #include "story_analysis/key_notation.h"
@@ -11,15 +13,21 @@
 namespace quillon::tool {
 namespace {
 
-constexpr const char* kCheckHelp =
-    R"(Finds what would go wrong when the story in DIR is played, without playing
+// " (location N)" of a step, from the player's table.
+std::string at(GuardedStep step) { return " (location " + std::to_string(locationOf(step)) + ")"; }
+
+std::string checkHelp() {
+  return R"(Finds what would go wrong when the story in DIR is played, without playing
 it: every page the player can show is explored with every combination of
 visited condition pages that can occur.
 
 Errors (the player stops): a page file missing for a choice that can be
-taken (location 47), a target outside 0 to 1000 (location 83), a condition
-outside -1000 to 1000 (location 62), a missing picture (location 94), a
-missing background sprites/bkgd2424.VIS (location 32).
+taken)" + at(GuardedStep::OpenPageFile) +
+         ", a target outside 0 to 1000" + at(GuardedStep::CountVisit) +
+         ", a condition\noutside -1000 to 1000" + at(GuardedStep::CheckCondition) +
+         ", a missing picture" + at(GuardedStep::OpenPicture) +
+         ", a\nmissing background sprites/bkgd2424.VIS" + at(GuardedStep::OpenBackground) +
+         R"(.
 Warnings: pages never reached from page 0; dead ends; choices never offered;
 two offered choices with the same key; a label without a key; keys no key
 press gives; pictures with fewer values than width x height, with values
@@ -35,9 +43,10 @@ is a dead end. A choice back to page 0 is a choice like any other.
 
 Each finding names its file, the field (counted from 1, as the player reads
 them) and what the player does; where a sequence of keys leads there, it is
-given in play's --keys notation.
+given in play's --keys notation. quillon-tool locations lists every location.
 
 Exit status: 0 nothing wrong (notes only), 1 errors or warnings, 2 usage error.)";
+}
 
 constexpr const char* kPlayHelp =
     R"(Runs the real page cycle, headless, in DIR, with the keys of KEYS given one
@@ -79,6 +88,16 @@ The same seed gives the same walks.
 
 Exit status: 0 no run aborted, 1 some run aborted (or crashed or hung),
 2 usage error.)";
+
+constexpr const char* kLocationsHelp =
+    R"(Lists every step at which the player can stop with a runtime error: the
+location number its message names ("at line 47"), the step's name, what the
+player was doing, what it concerns and what the author can do. Two steps may
+share a number; the names tell them apart. --format json is for scripts, man
+and markdown give the rows as the manual page and the writers' guide show
+them.
+
+Exit status: 0, or 2 for a usage error.)";
 
 constexpr const char* kGraphHelp =
     R"(Writes the story as a graph. Nodes: pages, with number and title; page 0 has
@@ -137,7 +156,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       ->required();
   checkCommand->add_option("--format", checkFormat, "text or json")
       ->check(CLI::IsMember({"text", "json"}));
-  checkCommand->footer(kCheckHelp);
+  checkCommand->footer(checkHelp());
 
   PlayOptions play;
   std::string keys;
@@ -175,6 +194,13 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       ->check(CLI::IsMember({"dot", "svg", "png"}));
   graphCommand->add_option("-o,--output", graph.output, "output file (default: standard output)");
   graphCommand->footer(kGraphHelp);
+
+  std::string locationsFormat = "text";
+  CLI::App* locationsCommand =
+      app.add_subcommand("locations", "the steps at which the player can stop");
+  locationsCommand->add_option("--format", locationsFormat, "text, json, man or markdown")
+      ->check(CLI::IsMember({"text", "json", "man", "markdown"}));
+  locationsCommand->footer(kLocationsHelp);
 
   std::string toPngPicture;
   std::string toPngOutput;
@@ -215,8 +241,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       err << "quillon-tool play: " << play.story << " is not a folder\n";
       return kExitPlayUsage;
     }
-    out.flush();
-    runPlay(play);
+    return runPlay(play, out, err);
   }
   if (*walkCommand) {
     walk.format = outputFormat(walkFormat);
@@ -227,6 +252,13 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                    : graphFormat == "png" ? GraphFormat::Png
                                           : GraphFormat::Dot;
     return runGraph(graph, out, err);
+  }
+  if (*locationsCommand) {
+    const LocationsFormat format = locationsFormat == "json"       ? LocationsFormat::Json
+                                   : locationsFormat == "man"      ? LocationsFormat::Manual
+                                   : locationsFormat == "markdown" ? LocationsFormat::Markdown
+                                                                   : LocationsFormat::Text;
+    return runLocations(format, out);
   }
   if (*toPngCommand) {
     std::optional<PictureSize> size;

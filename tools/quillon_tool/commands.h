@@ -1,6 +1,6 @@
 #pragma once
-// The subcommands of quillon-tool. Each returns the process exit status,
-// except play, which ends the process with the player's own status.
+// The subcommands of quillon-tool. Each returns the process exit status; play
+// returns the player's own.
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -34,8 +34,9 @@ struct PlayOptions {
   std::string screenshot;   // the final screen, if not empty
   std::string shotsFolder;  // one PNG per key wait, if not empty
 };
-// Runs the player in this process in the story folder; never returns.
-[[noreturn]] void runPlay(const PlayOptions& options);
+// Runs the player in this process on the story folder; writes the player's
+// abort message, if any, to `err` last and returns the player's exit status.
+int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 struct WalkOptions {
   std::string story;
@@ -63,5 +64,10 @@ struct PictureSize {
 int runToPng(const std::string& picture, std::optional<PictureSize> size, const std::string& png,
              std::ostream& err);
 int runFromPng(const std::string& png, const std::string& picture, std::ostream& err);
+
+// text for people, json for scripts, man and markdown for the pages that
+// show the table.
+enum class LocationsFormat { Text, Json, Manual, Markdown };
+int runLocations(LocationsFormat format, std::ostream& out);
 
 }  // namespace quillon::tool

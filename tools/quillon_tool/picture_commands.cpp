@@ -56,9 +56,10 @@ int runToPng(const std::string& picture, std::optional<PictureSize> size, const 
   }
   std::vector<int32_t> values;
   // An absolute path: the story reader refuses relative paths that leave the
-  // working directory, but this one is the user's own.
+  // story folder, but this one is the user's own and needs none.
   const PictureScan scan =
-      scanPicture(std::filesystem::absolute(picture).string(), width, height, &values);
+      scanPicture(StoryRoot::workingDirectory(), std::filesystem::absolute(picture).string(), width,
+                  height, &values);
   if (scan.openError != 0) {
     err << "quillon-tool topng: cannot open " << picture << "\n";
     return kExitFindings;

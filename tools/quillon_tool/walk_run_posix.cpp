@@ -1,5 +1,5 @@
-// Each walk runs in a forked child: the player ends its process however the
-// story goes, and a story that hangs or crashes takes only that child along.
+// Each walk runs in a forked child, which ends as the player's process ends:
+// a story that hangs or crashes takes only that child along.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "display/png_image.h"
+#include "errors/runtime_error.h"
 #include "player/page_observer.h"
 #include "player/scripted_session.h"
 #include "quillon_tool/walk_run.h"
@@ -22,7 +23,6 @@
 namespace quillon::tool {
 namespace {
 
-constexpr int kChildSetupFailed = 125;
 constexpr std::size_t kReadChunk = 4096;
 
 int gEventStream = -1;
@@ -43,7 +43,6 @@ void sendEvent(char kind, int64_t first, int64_t second = 0) {
 }
 
 [[noreturn]] void childBody(const std::filesystem::path& story, uint64_t seed, int32_t maxKeys) {
-  if (::chdir(story.c_str()) != 0) ::_exit(kChildSetupFailed);
   static Walker walker(seed, maxKeys);
   static ScriptedSession session;
   setPageObserver(
@@ -62,7 +61,12 @@ void sendEvent(char kind, int64_t first, int64_t second = 0) {
       sendEvent('K', *key);
     }
   };
-  session.run();
+  // The child is the player's process: a fault ends it with the player's
+  // message, and the story's end ends it as the player ends.
+  setUpFailureReporting();
+  const StoryOutcome outcome = session.run(StoryRoot{story.string()});
+  if (outcome.end == StoryEnd::Failed) runtimeError(outcome.error(), outcome.location());
+  endProgram(exitStatusOf(outcome));
 }
 
 void parseEvents(const std::string& text, WalkRun& run) {

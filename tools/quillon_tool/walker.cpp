@@ -38,7 +38,7 @@ void Walker::pageShown(const StoryState& state) {
   offered_.clear();
   for (int32_t T = 1; T <= kChoiceCount; ++T) {
     const auto choice = static_cast<std::size_t>(T);
-    if (state.CMAI[choice] == 0) continue;
+    if (state.CMAI[choice] == kNotOffered) continue;
     if (const auto code = keyCodeOfKeyString(state.page.DAS[choice])) offered_.push_back(*code);
   }
 }

@@ -129,7 +129,9 @@ class Explorer {
       if (flagSet(visited, i)) story.GRAI[static_cast<std::size_t>(result_.conditionPages[i])] = 1;
     }
     story.page = story_.pageFile(page).fields;
-    // The player's own rule and menu line; every condition is in range here.
+    // The player's own rule and menu line; every condition is in range here,
+    // or the page's entry would have been found to fail.
+    if (applyAvailabilityRules(story).failed()) return;
     const std::string menu = buildMenuLine(story);
 
     PageVisit& visit = result_.shown[page];
@@ -147,7 +149,7 @@ class Explorer {
     bool canLeave = false;
     for (int32_t T = 1; T <= kChoiceCount; ++T) {
       const auto choice = static_cast<std::size_t>(T);
-      if (story.CMAI[choice] == 0) continue;
+      if (story.CMAI[choice] == kNotOffered) continue;
       ChoiceUse& use = visit.choices[choice];
       ++use.offeredStates;
       const std::string& key = story.page.DAS[choice];
@@ -156,7 +158,7 @@ class Explorer {
       int32_t earlier = 0;
       for (int32_t U = 1; U < T && earlier == 0; ++U) {
         const auto other = static_cast<std::size_t>(U);
-        if (story.CMAI[other] != 0 && story.page.DAS[other] == key) earlier = U;
+        if (story.CMAI[other] != kNotOffered && story.page.DAS[other] == key) earlier = U;
       }
       if (earlier != 0) {
         if (use.shadowedStates++ == 0) {
@@ -186,10 +188,7 @@ class Explorer {
 }  // namespace
 
 std::string abortMessage(const Abort& abort) {
-  char buffer[kMessageBufferSize];
-  const std::size_t length =
-      composeAbortMessage(abort.number, abort.location, kModuleName, "", buffer, sizeof buffer);
-  std::string message(buffer, length);
+  const std::string message = quillon::abortMessage(abort.number, abort.location());
   const std::size_t first = message.find_first_not_of('\n');
   const std::size_t last = message.find_last_not_of('\n');
   return first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
@@ -197,16 +196,16 @@ std::string abortMessage(const Abort& abort) {
 
 EntryOutcome entryOutcome(Story& story, int32_t page) {
   const PageFile& file = story.pageFile(page);
-  if (!file.exists()) return {Abort{file.openError, kLocationLoadPage}, 0};
+  if (!file.exists()) return {Abort{file.openError, GuardedStep::OpenPageFile}, 0};
   if (page < kStartPage || page > kHighestCountedPage) {
-    return {Abort{kOutOfBounds, kLocationCountVisit}, 0};
+    return {Abort{kOutOfBounds, GuardedStep::CountVisit}, 0};
   }
   if (const int32_t error = story.openError(picturePath(file.fields.F2)); error != 0) {
-    return {Abort{error, kLocationOpenPicture}, kPictureField};
+    return {Abort{error, GuardedStep::OpenPicture}, kPictureField};
   }
   for (int32_t T = 1; T <= kChoiceCount; ++T) {
     if (!conditionInRange(file.fields.DDAI[static_cast<std::size_t>(T)])) {
-      return {Abort{kOutOfBounds, kLocationCondition}, conditionField(T)};
+      return {Abort{kOutOfBounds, GuardedStep::CheckCondition}, conditionField(T)};
     }
   }
   return {};
@@ -215,7 +214,7 @@ EntryOutcome entryOutcome(Story& story, int32_t page) {
 Exploration explore(Story& story, int64_t stateLimit) {
   Exploration result;
   if (const int32_t error = story.openError(picturePath(kBackgroundName)); error != 0) {
-    result.startAbort = Abort{error, kLocationOpenBackground};
+    result.startAbort = Abort{error, GuardedStep::OpenBackground};
     return result;
   }
   Explorer(story, stateLimit, result).run();
@@ -245,7 +244,7 @@ int64_t uncutMenuLength(const PageFields& fields, const std::array<int32_t, kCho
   int64_t length = 0;
   for (int32_t T = 1; T <= kChoiceCount; ++T) {
     const auto choice = static_cast<std::size_t>(T);
-    if (CMAI[choice] == 0) continue;
+    if (CMAI[choice] == kNotOffered) continue;
     const auto keyLength = static_cast<int64_t>(fields.DAS[choice].size());
     const auto labelLength = static_cast<int64_t>(fields.DDAS[choice].size());
     if (length > 0 && labelLength > 0) length += kMenuSeparatorLength;

@@ -14,16 +14,19 @@
 #include <vector>
 
 #include "data/page_file.h"
+#include "errors/error_locations.h"
 #include "story_analysis/story_model.h"
 
 namespace quillon::tool {
 
 inline constexpr int64_t kDefaultStateLimit = 200000;
 
-// How the player ends: error number and location.
+// How the player ends: error number and the step that failed, whose
+// location number the message names.
 struct Abort {
   int32_t number = 0;
-  int32_t location = 0;
+  GuardedStep step = GuardedStep::OpenPageFile;
+  int32_t location() const { return locationOf(step); }
   bool operator==(const Abort&) const = default;
 };
 // The player's own message, without the surrounding blank lines.
@@ -34,8 +37,8 @@ struct EntryOutcome {
   std::optional<Abort> abort;
   int32_t field = 0;  // the field of the page's own file that causes the abort, if any
 };
-// In the player's order: the page file opens (47), the page has a visit
-// count (83), the picture opens (94), every condition has one (62).
+// In the player's order: the page file opens, the page has a visit count,
+// the picture opens, every condition has one.
 EntryOutcome entryOutcome(Story& story, int32_t page);
 
 struct ChoiceUse {

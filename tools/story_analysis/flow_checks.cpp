@@ -78,7 +78,7 @@ class FlowChecker {
     const Abort& abort = *route.outcome.abort;
     const PageFile& target = story_.pageFile(route.target);
     const bool outOfRange = route.target < kStartPage || route.target > kHighestCountedPage;
-    if (abort.location == kLocationOpenPicture || abort.location == kLocationCondition) {
+    if (abort.step == GuardedStep::OpenPicture || abort.step == GuardedStep::CheckCondition) {
       addPageEntryAbort(route, target);
       return;
     }
@@ -112,7 +112,7 @@ class FlowChecker {
     const Abort& abort = *route.outcome.abort;
     std::string message;
     std::string kind;
-    if (abort.location == kLocationOpenPicture) {
+    if (abort.step == GuardedStep::OpenPicture) {
       kind = "missing-picture";
       const std::string picture = picturePath(target.fields.F2);
       message = "the picture " + displayPath(picture) + " " +

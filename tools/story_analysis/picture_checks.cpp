@@ -122,10 +122,7 @@ class PictureChecker {
 
   void scanFile(const std::string& path, int32_t width, int32_t height, const std::string& user) {
     if (!scanned_.insert({path, width, height}).second) return;
-    const PictureScan scan = [&] {
-      InStoryFolder inside(story_.root());
-      return scanPicture(path, width, height);
-    }();
+    const PictureScan scan = scanPicture(story_.folder(), path, width, height);
     const std::string file = displayPath(path);
     const std::string read = " (read as " + user + ", " + size(width, height) + ")";
     if (scan.present < scan.expected) {

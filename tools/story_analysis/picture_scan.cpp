@@ -36,18 +36,18 @@ void countEmptyFields(PictureScan& scan) {
 
 }  // namespace
 
-PictureScan scanPicture(const std::string& path, int32_t width, int32_t height,
-                        std::vector<int32_t>* values) {
+PictureScan scanPicture(const StoryRoot& folder, const std::string& path, int32_t width,
+                        int32_t height, std::vector<int32_t>* values) {
   PictureScan scan;
   scan.width = width;
   scan.height = height;
   scan.expected = width > 0 && height > 0 ? int64_t{width} * int64_t{height} : 0;
   closeSlot(kPictureSlot);
-  scan.openError = openForInput(path, kPictureSlot);
+  scan.openError = openForInput(folder, path, kPictureSlot);
   if (scan.openError != 0) return scan;
   countValues(scan, values);
   closeSlot(kPictureSlot);
-  if (openForInput(path, kPictureSlot) == 0) countEmptyFields(scan);
+  if (openForInput(folder, path, kPictureSlot) == 0) countEmptyFields(scan);
   closeSlot(kPictureSlot);
   if (values != nullptr) values->resize(static_cast<std::size_t>(scan.expected), 0);
   return scan;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/host_file.h"
+
 namespace quillon::tool {
 
 inline constexpr int32_t kLowestColour = -1;  // transparent
@@ -24,11 +26,11 @@ struct PictureScan {
   int64_t extraValues = 0;  // non-blank fields after the last value, never read
 };
 
-// Reads `path` (relative to the working directory, or absolute) as the player
+// Reads `path` (relative to the story folder, or absolute) as the player
 // reads a picture of the given size, through the record reader. With
 // `values`, the values are kept too, missing ones as the 0 the player reads.
-PictureScan scanPicture(const std::string& path, int32_t width, int32_t height,
-                        std::vector<int32_t>* values = nullptr);
+PictureScan scanPicture(const StoryRoot& folder, const std::string& path, int32_t width,
+                        int32_t height, std::vector<int32_t>* values = nullptr);
 
 // Row and column (from 1) of a value's field in a picture `width` wide.
 int64_t rowOfField(int64_t field, int32_t width);

@@ -69,7 +69,7 @@ class GraphWriter {
       const EntryOutcome outcome = entryOutcome(story_, page);
       if (outcome.abort) {
         label += "\\n(stops: error " + std::to_string(outcome.abort->number) + " at location " +
-                 std::to_string(outcome.abort->location) + ")";
+                 std::to_string(outcome.abort->location()) + ")";
         attributes += ", color=red, fontcolor=red";
       } else if (!hasKeyedChoice(file.fields)) {
         attributes += ", shape=box";

@@ -1,7 +1,6 @@
 #include "story_analysis/story_model.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "data/record_reader.h"
 
@@ -38,24 +37,14 @@ std::string cannotBeOpened(StoryPathStatus status) {
   return "cannot be opened (" + refusalReason(status) + ")";
 }
 
-InStoryFolder::InStoryFolder(const std::filesystem::path& folder)
-    : previous_(std::filesystem::current_path()) {
-  std::filesystem::current_path(folder);
-}
-
-InStoryFolder::~InStoryFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-}
-
-// Absolute, so that scopes may nest.
+// Absolute, so that the story's paths do not depend on the working directory.
 Story::Story(std::filesystem::path root) : root_(std::filesystem::absolute(root)) {}
 
 StoryPathStatus Story::openStatus(const std::string& playerPath) {
   if (const auto known = openStatuses_.find(playerPath); known != openStatuses_.end()) {
     return known->second;
   }
-  const StoryFileOpening opening = openStoryFile(StoryRoot{root_.string()}, playerPath);
+  const StoryFileOpening opening = openStoryFile(folder(), playerPath);
   closeHostFile(opening.file);
   openStatuses_.emplace(playerPath, opening.status);
   return opening.status;
@@ -73,9 +62,10 @@ const PageFile& Story::pageFile(int32_t page) {
   file.openStatus = openStatus(path);
   file.openError = errorNumberFor(file.openStatus);
   if (file.exists()) {
-    InStoryFolder inside(root_);
-    // The player's own loader; it cannot fail here since the file opens.
-    loadPageFile(page, 0, file.fields);
+    // The player's own loader. The file opened just now; should it have gone
+    // since, its open fails as the player's would, and nothing more is read.
+    const StepResult loaded = loadPageFile(folder(), page, 0, file.fields);
+    if (loaded.failed()) file.openError = loaded.error();
     for (std::string& line : file.lines) line = readString(kPageFileSlot);
     while (!slotAtEnd(kPageFileSlot)) {
       const std::string extra = readString(kPageFileSlot);

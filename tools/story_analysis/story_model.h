@@ -64,6 +64,8 @@ class Story {
   explicit Story(std::filesystem::path root);
 
   const std::filesystem::path& root() const { return root_; }
+  // The folder the player's file layer resolves the story's paths in.
+  StoryRoot folder() const { return StoryRoot{root_.string()}; }
 
   // The page file the player reads when it enters `page` (page 1000 reads
   // page 0's file, pages -1 to -900 those of 999 to 100, and so on).
@@ -91,19 +93,6 @@ class Story {
   std::vector<int32_t> numberedPages_;
   std::vector<int32_t> refusedPages_;
   bool listed_ = false;
-};
-
-// Makes the story folder the working directory for a scope: the player's
-// readers take paths relative to it.
-class InStoryFolder {
- public:
-  explicit InStoryFolder(const std::filesystem::path& folder);
-  ~InStoryFolder();
-  InStoryFolder(const InStoryFolder&) = delete;
-  InStoryFolder& operator=(const InStoryFolder&) = delete;
-
- private:
-  std::filesystem::path previous_;
 };
 
 }  // namespace quillon::tool

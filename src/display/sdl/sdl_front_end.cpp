@@ -64,11 +64,11 @@ int32_t SdlFrontEnd::openWindow(const std::string& title, int32_t width, int32_t
     }
     for (const SdlBackEnd backEnd : order_) {
       if (startPresenter(title, width, height, backEnd, presentFullScreen)) {
-        return 0;
+        return kWindowOpened;
       }
     }
   }
-  return 1;
+  return kWindowNotOpened;
 }
 
 bool SdlFrontEnd::startPresenter(const std::string& title, int32_t width, int32_t height,

@@ -1,6 +1,10 @@
-// quillon: plays the story in the working directory in a window.
+// quillon: plays the story in the working directory in a window, and ends the
+// process the way the story ended.
+#include "data/host_file.h"
 #include "display/front_end.h"
 #include "errors/process_exit.h"
+#include "errors/runtime_error.h"
+#include "player/story_outcome.h"
 #include "player/story_state.h"
 
 #if QUILLON_HAVE_WINDOW
@@ -12,13 +16,22 @@ int main() {
   // window, sound and desktop libraries underneath would print.
   quillon::setStandardStreamsAside();
 #if QUILLON_HAVE_WINDOW
-  // runStory never returns and the process ends without unwinding, so the
-  // window is never destroyed under a running presenter.
+  // The process ends without unwinding, so the window is never destroyed
+  // under a running presenter.
   quillon::SdlFrontEnd window;
   quillon::setFrontEnd(&window);
 #else
   // Without a window library no display can be opened.
   quillon::setFrontEnd(nullptr);
 #endif
-  quillon::runStory();
+  quillon::setUpFailureReporting();
+  // Started without arguments, it plays the story in the working directory.
+  const quillon::StoryOutcome outcome = quillon::runStory(quillon::StoryRoot::workingDirectory());
+  // The story has closed the display and its files; the ending writes the
+  // message last and exits with the error number, or with 0 after Escape. A
+  // keyboard never runs out of keys.
+  if (outcome.end == quillon::StoryEnd::Failed) {
+    quillon::runtimeError(outcome.error(), outcome.location());
+  }
+  quillon::endProgram(quillon::kEscapeStatus);
 }
