@@ -183,7 +183,7 @@ StoryOutcome runStory(const StoryRoot& folder) {
   setModuleName(kModuleName);
   setFunctionName("");
   setErrorNumber(kNoError);
-  const StoryOutcome outcome = play(folder);
+  StoryOutcome outcome = play(folder);
   // What the ending closes, in its order: the display, then every file.
   closeDisplay();
   closeAllSlots();
