@@ -1,0 +1,43 @@
+#pragma once
+// The browser front end: the page's canvas shows the visible page, the page's
+// key events become key codes, Web Audio sounds the bell. The player and the
+// page share one thread: the key wait sleeps in the browser's event loop
+// (Asyncify), presentation passes run from the page's animation frames, and a
+// player that changes the visible page while it draws for longer than a frame
+// waits for the next frame, so a large picture is seen as it is drawn.
+#include <cstdint>
+#include <string>
+
+#include "display/front_end.h"
+#include "display/presenter.h"
+
+namespace quillon {
+
+class WebFrontEnd : public FrontEnd {
+ public:
+  WebFrontEnd();
+  ~WebFrontEnd() override;
+
+  int32_t openWindow(const std::string& title, int32_t width, int32_t height, int32_t depth,
+                     bool fullScreen) override;
+  void closeWindow() override;
+  void beep() override;
+
+  // One presentation pass: the changed rows as RGBA bytes for the canvas.
+  // Returns the span; the bytes of row y start at rgba() + 4 * width * y.
+  RowSpan present();
+  const uint8_t* rgba() const { return rgba_.data(); }
+  bool isOpen() const { return open_; }
+
+ private:
+  static void onDisplayChanged(void* context);
+
+  Presenter presenter_;
+  std::vector<uint8_t> rgba_;
+  bool open_ = false;
+};
+
+// The front end the page's calls reach; set while it exists.
+WebFrontEnd* pageFrontEnd();
+
+}  // namespace quillon
