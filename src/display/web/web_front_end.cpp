@@ -5,6 +5,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "display/framebuffer.h"
 #include "display/key_queue.h"
 #include "display/web/web_keyboard.h"
@@ -19,6 +22,8 @@ WebFrontEnd* gPageFrontEnd = nullptr;
 // it has changed the visible page meanwhile.
 constexpr double kFrameBudgetMs = 16.0;
 double gLastFrameGiven = 0;
+
+std::vector<int32_t> gLastKeyCodes{0};
 
 constexpr uint32_t kByteMask = 0xFFu;
 constexpr uint8_t kOpaque = 0xFF;
@@ -77,6 +82,7 @@ int32_t WebFrontEnd::openWindow(const std::string& /*title*/, int32_t width, int
   closeWindow();
   // A new window shows everything afresh.
   presenter_ = Presenter{};
+  pending_ = RowSpan{};
   rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   open_ = true;
   setPresenterWakeUp(&WebFrontEnd::onDisplayChanged, this);
@@ -87,6 +93,10 @@ int32_t WebFrontEnd::openWindow(const std::string& /*title*/, int32_t width, int
 
 void WebFrontEnd::closeWindow() {
   if (!open_) return;
+  {
+    DisplayLock lock;
+    passLocked();
+  }
   // The canvas keeps what the window showed last.
   clearPresenterWakeUp(this);
   pageCloseWindow();
@@ -96,21 +106,22 @@ void WebFrontEnd::closeWindow() {
 void WebFrontEnd::beep() { pageBeep(); }
 
 // Runs on the player's own stack, with the display lock held by the drawing
-// call. On the page's one thread nothing else takes the lock meanwhile: the
-// lock nests, and the page's calls during the sleep take it on top.
-void WebFrontEnd::onDisplayChanged(void* /*context*/) {
+// call, at the first change after a pass. The pass runs at once, so the next
+// change calls again; the canvas takes the rows at the next animation frame.
+// On the page's one thread nothing else takes the lock meanwhile: the lock
+// nests, and the page's calls during the sleep take it on top.
+void WebFrontEnd::onDisplayChanged(void* context) {
+  static_cast<WebFrontEnd*>(context)->passLocked();
   if (emscripten_get_now() - gLastFrameGiven < kFrameBudgetMs) return;
   pageWaitForFrame();
   gLastFrameGiven = emscripten_get_now();
 }
 
-RowSpan WebFrontEnd::present() {
-  if (!open_) return {};
-  DisplayLock lock;
+void WebFrontEnd::passLocked() {
   const RowSpan span = presenter_.presentPassLocked();
   const std::vector<uint32_t>& image = presenter_.image();
   const auto width = static_cast<std::size_t>(presenter_.width());
-  if (span.empty() || rgba_.size() < image.size() * 4) return span;
+  if (span.empty() || rgba_.size() < image.size() * 4) return;
   for (std::size_t i = static_cast<std::size_t>(span.first) * width;
        i < (static_cast<std::size_t>(span.last) + 1) * width; ++i) {
     const uint32_t pixel = image[i];
@@ -119,7 +130,22 @@ RowSpan WebFrontEnd::present() {
     rgba_[4 * i + 2] = static_cast<uint8_t>(pixel & kByteMask);
     rgba_[4 * i + 3] = kOpaque;
   }
-  return span;
+  if (pending_.empty()) {
+    pending_ = span;
+  } else {
+    pending_ = RowSpan{std::min(pending_.first, span.first), std::max(pending_.last, span.last)};
+  }
+}
+
+RowSpan WebFrontEnd::takeFrame() {
+  if (!open_) return {};
+  {
+    DisplayLock lock;
+    passLocked();
+  }
+  const RowSpan frame = pending_;
+  pending_ = RowSpan{};
+  return frame;
 }
 
 }  // namespace quillon
@@ -132,7 +158,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int32_t quillon_present() {
   quillon::WebFrontEnd* frontEnd = quillon::pageFrontEnd();
   if (frontEnd == nullptr) return -1;
-  const quillon::RowSpan span = frontEnd->present();
+  const quillon::RowSpan span = frontEnd->takeFrame();
   return span.empty() ? -1 : span.first * 65536 + span.last;
 }
 
@@ -158,9 +184,18 @@ EMSCRIPTEN_KEEPALIVE int32_t quillon_key_down(const char* code, uint32_t charact
   press.repeat = (modifiers & 32) != 0;
   const quillon::BrowserKeyOutcome outcome = quillon::browserKeyOutcome(press);
   for (const int32_t keyCode : outcome.codes) quillon::queueKeyCode(keyCode);
+  quillon::gLastKeyCodes = outcome.codes;
+  quillon::gLastKeyCodes.insert(quillon::gLastKeyCodes.begin(),
+                                static_cast<int32_t>(outcome.codes.size()));
   return (outcome.codes.empty() ? 0 : quillon::kKeyQueued) |
          (outcome.preventDefault ? quillon::kKeyPreventDefault : 0) |
          (outcome.toggleFullScreen ? quillon::kKeyToggleFullScreen : 0);
+}
+
+// The codes the last key-down queued, after their count: what the page tells
+// those who watch it (its tests).
+EMSCRIPTEN_KEEPALIVE const int32_t* quillon_last_key_codes() {
+  return quillon::gLastKeyCodes.data();
 }
 
 }  // extern "C"

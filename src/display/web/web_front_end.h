@@ -7,6 +7,7 @@
 // waits for the next frame, so a large picture is seen as it is drawn.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/front_end.h"
 #include "display/presenter.h"
@@ -23,17 +24,20 @@ class WebFrontEnd : public FrontEnd {
   void closeWindow() override;
   void beep() override;
 
-  // One presentation pass: the changed rows as RGBA bytes for the canvas.
-  // Returns the span; the bytes of row y start at rgba() + 4 * width * y.
-  RowSpan present();
+  // The rows to put on the canvas since the last frame, after a pass of its
+  // own; the RGBA bytes of row y start at rgba() + 4 * width * y.
+  RowSpan takeFrame();
   const uint8_t* rgba() const { return rgba_.data(); }
   bool isOpen() const { return open_; }
 
  private:
   static void onDisplayChanged(void* context);
+  // A presentation pass into the RGBA rows; caller holds the display lock.
+  void passLocked();
 
   Presenter presenter_;
   std::vector<uint8_t> rgba_;
+  RowSpan pending_;  // converted rows the canvas has not taken yet
   bool open_ = false;
 };
 

@@ -38,7 +38,12 @@
   let audio = null;
   let ended = false;
   // For tests and the benchmark: what happened, in the page's own terms.
-  const state = { framesDrawn: 0, firstScreenMs: null, ended: null, started: performance.now() };
+  // keyCodes: the codes each key-down queued; frames: when a watcher sets it
+  // to an array, a copy of the canvas after every frame drawn.
+  const state = {
+    framesDrawn: 0, firstScreenMs: null, ended: null, endings: 0, started: performance.now(), keyCodes: [],
+    frames: null,
+  };
   window.quillonState = state;
 
   function textOf(bytes) {
@@ -64,6 +69,7 @@
       const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, start, (last - first + 1) * width * 4);
       context.putImageData(new ImageData(bytes.slice(), width, last - first + 1), 0, first);
       state.framesDrawn += 1;
+      if (state.frames !== null) state.frames.push(context.getImageData(0, 0, width, canvas.height));
       if (state.firstScreenMs === null) state.firstScreenMs = performance.now() - state.started;
     }
     const waiting = frameWaiters;
@@ -119,6 +125,8 @@
     if (codeBuffer === 0) codeBuffer = module._malloc(CODE_BUFFER_BYTES);
     module.stringToUTF8(event.code, codeBuffer, CODE_BUFFER_BYTES);
     const result = module._quillon_key_down(codeBuffer, character, modifierBits(event));
+    const codes = module._quillon_last_key_codes() >> 2;
+    state.keyCodes.push(Array.from(module.HEAP32.subarray(codes + 1, codes + 1 + module.HEAP32[codes])));
     if (result & 2) event.preventDefault();
     if (result & 4) toggleFullScreen();
     if ((result & 1) && keyWaiter !== null) {
@@ -131,6 +139,7 @@
   function showEnding(status, message) {
     ended = true;
     state.ended = { status, message };
+    state.endings += 1;
     endingText.textContent = message;
     endingStatus.textContent = message === "" ? "The story has ended." :
       "The story stopped with exit status " + status + ".";

@@ -1,0 +1,241 @@
+// The exported page in Debian's Chromium: real key events, the canvas read
+// back and compared with the headless player's screens, the key table, the
+// ending and the progress display.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import {
+  SCREEN_TIMEOUT_MS, canvasMatches, exportStory, launch, openPage, picture, playShots, removeFolder, scratchFolder,
+  serve, sourceDir, waitForScreen, writeStory,
+} from "./support.mjs";
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// Exports `story` into a scratch folder and serves it; `keys` (quillon-tool
+// play's notation) gives the desktop player's screens beside it in shots/.
+async function exported(name, story, keys) {
+  const folder = scratchFolder(name);
+  const output = join(folder, "site");
+  exportStory(story, output);
+  const shots = keys === undefined ? [] : playShots(story, keys, join(output, "shots"));
+  const server = await serve(output);
+  return {
+    url: server.url,
+    shot: (name) => server.url + "shots/" + name,
+    shots,
+    async close() { await server.close(); removeFolder(folder); },
+  };
+}
+
+// Lines of a page file: title line, four choices, five text lines.
+function pageLines(title, picture, choices = [], text = []) {
+  const lines = [`${title},${picture}`];
+  for (let i = 0; i < 4; i += 1) lines.push(choices[i] ?? ",0,0,");
+  for (let i = 0; i < 5; i += 1) lines.push(text[i] ?? "");
+  return lines;
+}
+
+// A key that types a character a US keyboard lacks, as another layout's key
+// sends it: a real key-down through the DevTools protocol.
+async function canvasIsBlack(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById("quillon-screen");
+    const pixels = screen.getContext("2d").getImageData(0, 0, screen.width, screen.height).data;
+    return pixels.every((value, i) => (i % 4 === 3 ? value === 255 : value === 0));
+  });
+}
+
+async function pressCharacter(page, character) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Input.dispatchKeyEvent", {
+    type: "keyDown", key: character, code: "KeyE", text: character, unmodifiedText: character,
+  });
+  await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: character, code: "KeyE" });
+  await session.detach();
+}
+
+const BACKGROUND = { "bkgd2424.VIS": picture(24, 24, 1) };
+
+describe("the demo story", () => {
+  // Each key as the browser is given it and as quillon-tool play takes it:
+  // choices, one not offered, Backspace, Tab and the key it swallows, an
+  // extended key, and Escape.
+  const walk = [
+    ["Space", " "], ["n", "n"], ["s", "s"], ["b", "b"], ["Backspace", "{Backspace}"], ["u", "u"],
+    ["b", "b"], ["Tab", "{Tab}"], ["x", "x"], ["c", "c"], ["s", "s"], ["Space", " "], ["i", "i"],
+    ["F1", "{F1}"], ["Escape", "{Esc}"],
+  ];
+  let site;
+  before(async () => {
+    site = await exported("demo", join(sourceDir, "stories", "demo"), walk.map(([, key]) => key).join(""));
+  });
+  after(async () => { await site?.close(); });
+
+  test("a 15-key walk shows the desktop player's screen after every key", async () => {
+    assert.equal(site.shots.length, walk.length + 1, "one screen per key wait and the ending");
+    const { page, problems } = await openPage(browser, site.url);
+    assert.equal(await page.title(), "The Keeper's Light");
+    await waitForScreen(page, site.shot(site.shots[0]), "first screen");
+    // The last key is Escape: the headless player's last shot is the screen
+    // the window closed on, and then the window is black.
+    for (let i = 0; i < walk.length - 1; i += 1) {
+      await page.keyboard.press(walk[i][0]);
+      await waitForScreen(page, site.shot(site.shots[i + 1]), `after key ${i + 1} (${walk[i][0]})`);
+    }
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => window.quillonState.ended !== null);
+    assert.ok(await canvasIsBlack(page), "the screen is black after Escape");
+    assert.deepEqual(await page.evaluate(() => window.quillonState.ended), { status: 0, message: "" });
+    assert.equal(await page.locator("#quillon-status").textContent(), "The story has ended.");
+    assert.deepEqual(problems, []);
+    // Played again from the start, as a new run of the player.
+    await page.click("#quillon-restart");
+    await waitForScreen(page, site.shot(site.shots[0]), "first screen of the second play");
+    await page.keyboard.press("Space");
+    await waitForScreen(page, site.shot(site.shots[1]), "second play after Space");
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test("the canvas is scaled by whole pixels and keeps the focus", async () => {
+    const { page, problems } = await openPage(browser, site.url);
+    const size = await page.evaluate(() => {
+      const screen = document.getElementById("quillon-screen");
+      return [screen.width, screen.height, screen.clientWidth, screen.clientHeight,
+              getComputedStyle(screen).imageRendering];
+    });
+    // 1280 x 720 fits the 320 x 200 screen three times.
+    assert.deepEqual(size, [320, 200, 960, 600, "pixelated"]);
+    for (const key of ["Tab", "Tab", "Space", "Alt+ArrowLeft"]) await page.keyboard.press(key);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "quillon-screen");
+    assert.equal(page.url(), site.url);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe("keys", () => {
+  let site;
+  const story = scratchFolder("keys-story");
+  before(async () => {
+    writeStory(story, { pages: { 0: pageLines("Keys", "24,24,bkgd2424.VIS") }, sprites: BACKGROUND });
+    site = await exported("keys", story);
+  });
+  after(async () => { await site?.close(); removeFolder(story); });
+
+  const x = (code) => 255 + 256 * code;
+  // The rows of the window's key table that a browser delivers to a page.
+  const rows = [
+    ["a", [97]], ["Shift+A", [65]], ["Space", [32]], ["Tab", [9]], ["Backspace", [8]],
+    ["Enter", [13]], ["NumpadEnter", [13]], ["Control+c", [3]], ["Control+Shift+Z", [26]],
+    ["Control+Enter", [10]], ["Control+Backspace", [127]], ["Control+BracketLeft", [27]],
+    ["Control+Backslash", [28]], ["Control+Digit1", []], ["ArrowUp", [x(72)]], ["Delete", [x(83)]],
+    ["Control+ArrowRight", [x(116)]], ["F1", [x(59)]], ["Shift+F1", [x(84)]], ["F12", [x(134)]],
+    ["Shift+Tab", [x(15), 9]], ["Alt+a", []], ["Alt+ArrowUp", []], ["F10", []], ["Alt+F4", []],
+    ["Control+Alt+F4", [x(107)]], ["é", [130]], ["€", [63]], ["Escape", [27]],
+  ];
+
+  test("each key press queues the codes of the desktop window", async () => {
+    const { page, problems } = await openPage(browser, site.url);
+    const SENTINEL = [122];
+    for (const [key, codes] of rows) {
+      const before = await page.evaluate(() => window.quillonState.keyCodes.length);
+      if (key.length === 1 && key.charCodeAt(0) > 127) {
+        await pressCharacter(page, key);
+      } else {
+        await page.keyboard.press(key);
+      }
+      if (key !== "Escape") {
+        // A key that queues nothing is known to be done when the next one arrives.
+        await page.keyboard.press("z");
+        await page.waitForFunction(
+          (count) => window.quillonState.keyCodes.length > count &&
+            window.quillonState.keyCodes.at(-1).join() === "122", before, { timeout: SCREEN_TIMEOUT_MS })
+          .catch((error) => { throw new Error(`${key}: ${error.message}`); });
+      } else {
+        await page.waitForFunction((count) => window.quillonState.keyCodes.length > count, before);
+      }
+      const history = await page.evaluate(() => window.quillonState.keyCodes);
+      const pressed = key === "Escape" ? history.at(-1) : history.at(-2);
+      assert.deepEqual(pressed, codes, key);
+      assert.notDeepEqual(codes, SENTINEL);
+    }
+    await page.waitForFunction(() => window.quillonState.ended !== null);
+    assert.equal(await page.evaluate(() => window.quillonState.ended.status), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe("the ending", () => {
+  let site;
+  const story = scratchFolder("abort-story");
+  // No background picture: the player stops at start-up, at location 32.
+  const MESSAGE = "\nAborting due to runtime error 2 (file not found) at line 32 of Quillon::()\n\n";
+  before(async () => {
+    writeStory(story, { pages: { 0: pageLines("Lost", "24,24,bkgd2424.VIS") }, sprites: {} });
+    site = await exported("abort", story);
+  });
+  after(async () => { await site?.close(); removeFolder(story); });
+
+  test("a runtime error shows the exact abort message and exit status, and plays again", async () => {
+    const folder = site.url;
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
+    page.on("pageerror", (error) => errors.push(String(error)));
+    await page.goto(folder);
+    await page.waitForFunction(() => window.quillonState?.ended);
+    assert.deepEqual(await page.evaluate(() => window.quillonState.ended), { status: 2, message: MESSAGE });
+    assert.equal(await page.locator("#quillon-message").textContent(), MESSAGE);
+    assert.equal(await page.locator("#quillon-status").textContent(),
+                 "The story stopped with exit status 2.");
+    assert.deepEqual(errors, [MESSAGE.trim() + " (exit status 2)"]);
+    await page.click("#quillon-restart");
+    await page.waitForFunction(() => window.quillonState.endings === 2);
+    assert.equal(await page.evaluate(() => window.quillonState.ended.message), MESSAGE);
+    assert.equal(errors.length, 2);
+    await page.close();
+  });
+});
+
+describe("large pictures", () => {
+  let site;
+  const story = scratchFolder("progress-story");
+  // Wider than the screen, so that drawing it takes many frames; red on blue.
+  const WIDTH = 3000;
+  const HEIGHT = 160;
+  before(async () => {
+    writeStory(story, {
+      pages: {
+        0: pageLines("Start", "24,24,bkgd2424.VIS", ['" ",1,0,Go']),
+        1: pageLines("Big", `${WIDTH},${HEIGHT},big.VIS`),
+      },
+      sprites: { ...BACKGROUND, "big.VIS": picture(WIDTH, HEIGHT, 4) },
+    });
+    site = await exported("progress", story, " ");
+  });
+  after(async () => { await site?.close(); removeFolder(story); });
+
+  test("the progress display is seen between frames as the picture is drawn", async () => {
+    const { page, problems } = await openPage(browser, site.url);
+    await waitForScreen(page, site.shot(site.shots[0]), "first screen");
+    await page.evaluate(() => { window.quillonState.frames = []; });
+    await page.keyboard.press("Space");
+    await waitForScreen(page, site.shot(site.shots[1]), "the large picture's page");
+    // Rows 30 and 140 both lie in the picture (rows 5 to 164). A frame drawn
+    // while it grows shows row 30 red and row 140 still blue.
+    const frames = await page.evaluate(() => window.quillonState.frames.map((frame) => {
+      const red = (y) => frame.data[(y * frame.width + 159) * 4] === 170 &&
+        frame.data[(y * frame.width + 159) * 4 + 2] === 0;
+      return [red(30), red(140)];
+    }));
+    assert.ok(frames.some(([top, bottom]) => top && !bottom),
+              `no frame between the first and the last showed the picture half drawn: ${JSON.stringify(frames)}`);
+    assert.deepEqual(frames.at(-1), [true, true]);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
