@@ -120,7 +120,12 @@ describe("keys", () => {
   let site;
   const story = scratchFolder("keys-story");
   before(async () => {
-    writeStory(story, { pages: { 0: pageLines("Keys", "24,24,bkgd2424.VIS") }, sprites: BACKGROUND });
+    // Escape, and Ctrl+[ which types it too, select this choice instead of
+    // ending the story, so every row can be pressed in one play.
+    writeStory(story, {
+      pages: { 0: pageLines("Keys", "24,24,bkgd2424.VIS", ["\x1b,0,0,Again"]) },
+      sprites: BACKGROUND,
+    });
     site = await exported("keys", story);
   });
   after(async () => { await site?.close(); removeFolder(story); });
@@ -139,7 +144,6 @@ describe("keys", () => {
 
   test("each key press queues the codes of the desktop window", async () => {
     const { page, problems } = await openPage(browser, site.url);
-    const SENTINEL = [122];
     for (const [key, codes] of rows) {
       const before = await page.evaluate(() => window.quillonState.keyCodes.length);
       if (key.length === 1 && key.charCodeAt(0) > 127) {
@@ -147,23 +151,16 @@ describe("keys", () => {
       } else {
         await page.keyboard.press(key);
       }
-      if (key !== "Escape") {
-        // A key that queues nothing is known to be done when the next one arrives.
-        await page.keyboard.press("z");
-        await page.waitForFunction(
-          (count) => window.quillonState.keyCodes.length > count &&
-            window.quillonState.keyCodes.at(-1).join() === "122", before, { timeout: SCREEN_TIMEOUT_MS })
-          .catch((error) => { throw new Error(`${key}: ${error.message}`); });
-      } else {
-        await page.waitForFunction((count) => window.quillonState.keyCodes.length > count, before);
-      }
+      // A key that queues nothing is known to be done when the next one arrives.
+      await page.keyboard.press("z");
+      await page.waitForFunction(
+        (count) => window.quillonState.keyCodes.length > count &&
+          window.quillonState.keyCodes.at(-1).join() === "122", before, { timeout: SCREEN_TIMEOUT_MS })
+        .catch((error) => { throw new Error(`${key}: ${error.message}`); });
       const history = await page.evaluate(() => window.quillonState.keyCodes);
-      const pressed = key === "Escape" ? history.at(-1) : history.at(-2);
-      assert.deepEqual(pressed, codes, key);
-      assert.notDeepEqual(codes, SENTINEL);
+      assert.deepEqual(history.at(-2), codes, key);
     }
-    await page.waitForFunction(() => window.quillonState.ended !== null);
-    assert.equal(await page.evaluate(() => window.quillonState.ended.status), 0);
+    assert.equal(await page.evaluate(() => window.quillonState.ended), null);
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -204,8 +201,9 @@ describe("the ending", () => {
 describe("large pictures", () => {
   let site;
   const story = scratchFolder("progress-story");
-  // Wider than the screen, so that drawing it takes many frames; red on blue.
-  const WIDTH = 3000;
+  // Far wider than the screen, so that both passes over it take many frames;
+  // red (colour 4) on a blue background.
+  const WIDTH = 12000;
   const HEIGHT = 160;
   before(async () => {
     writeStory(story, {
@@ -225,16 +223,17 @@ describe("large pictures", () => {
     await page.evaluate(() => { window.quillonState.frames = []; });
     await page.keyboard.press("Space");
     await waitForScreen(page, site.shot(site.shots[1]), "the large picture's page");
-    // Rows 30 and 140 both lie in the picture (rows 5 to 164). A frame drawn
-    // while it grows shows row 30 red and row 140 still blue.
-    const frames = await page.evaluate(() => window.quillonState.frames.map((frame) => {
-      const red = (y) => frame.data[(y * frame.width + 159) * 4] === 170 &&
-        frame.data[(y * frame.width + 159) * 4 + 2] === 0;
-      return [red(30), red(140)];
-    }));
-    assert.ok(frames.some(([top, bottom]) => top && !bottom),
-              `no frame between the first and the last showed the picture half drawn: ${JSON.stringify(frames)}`);
-    assert.deepEqual(frames.at(-1), [true, true]);
+    // Per frame: whether these points are red. The first pass grows page 1's
+    // thumbnail in its map cell (x 8 to 15, y 0 to 7); the second the picture
+    // on the background (rows 5 to 164).
+    const points = [[12, 0], [12, 7], [159, 30], [159, 140]];
+    const frames = await page.evaluate((watched) => window.quillonState.frames.map((frame) =>
+      watched.map(([x, y]) => frame.data[(y * frame.width + x) * 4] === 170 &&
+        frame.data[(y * frame.width + x) * 4 + 2] === 0)), points);
+    const seen = JSON.stringify(frames);
+    assert.ok(frames.some(([top, bottom]) => top && !bottom), `no frame showed the thumbnail half drawn: ${seen}`);
+    assert.ok(frames.some(([, , top, bottom]) => top && !bottom), `no frame showed the picture half drawn: ${seen}`);
+    assert.deepEqual(frames.at(-1).slice(2), [true, true]);
     assert.deepEqual(problems, []);
     await page.close();
   });
