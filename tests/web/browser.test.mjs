@@ -3,6 +3,7 @@
 // ending and the progress display.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { statSync, truncateSync } from "node:fs";
 import { join } from "node:path";
 import {
   SCREEN_TIMEOUT_MS, canvasMatches, exportStory, launch, openPage, picture, playShots, removeFolder, scratchFolder,
@@ -23,6 +24,7 @@ async function exported(name, story, keys) {
   const server = await serve(output);
   return {
     url: server.url,
+    folder: output,
     shot: (name) => server.url + "shots/" + name,
     shots,
     async close() { await server.close(); removeFolder(folder); },
@@ -111,6 +113,11 @@ describe("the demo story", () => {
     for (const key of ["Tab", "Tab", "Space", "Alt+ArrowLeft"]) await page.keyboard.press(key);
     assert.equal(await page.evaluate(() => document.activeElement.id), "quillon-screen");
     assert.equal(page.url(), site.url);
+    // Alt+Enter puts the screen's frame in full screen and takes it back.
+    await page.keyboard.press("Alt+Enter");
+    await page.waitForFunction(() => document.fullscreenElement?.id === "quillon-frame");
+    await page.keyboard.press("Alt+Enter");
+    await page.waitForFunction(() => document.fullscreenElement === null);
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -123,7 +130,8 @@ describe("keys", () => {
     // Escape, and Ctrl+[ which types it too, select this choice instead of
     // ending the story, so every row can be pressed in one play.
     writeStory(story, {
-      pages: { 0: pageLines("Keys", "24,24,bkgd2424.VIS", ["\x1b,0,0,Again"]) },
+      // The text rings the bell (byte 7) at every entry of the page.
+      pages: { 0: pageLines("Keys", "24,24,bkgd2424.VIS", ["\x1b,0,0,Again"], ["Ding\x07"]) },
       sprites: BACKGROUND,
     });
     site = await exported("keys", story);
@@ -161,6 +169,10 @@ describe("keys", () => {
       assert.deepEqual(history.at(-2), codes, key);
     }
     assert.equal(await page.evaluate(() => window.quillonState.ended), null);
+    // Escape and Ctrl+[ entered the page again: three bells, the first silent,
+    // before any gesture, the other two heard.
+    assert.deepEqual(await page.evaluate(() => [window.quillonState.bells, window.quillonState.bellsSounded]),
+                     [3, 2]);
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -194,6 +206,32 @@ describe("the ending", () => {
     await page.waitForFunction(() => window.quillonState.endings === 2);
     assert.equal(await page.evaluate(() => window.quillonState.ended.message), MESSAGE);
     assert.equal(errors.length, 2);
+    await page.close();
+  });
+});
+
+describe("damaged data", () => {
+  let site;
+  const story = scratchFolder("damaged-story");
+  before(async () => {
+    writeStory(story, { pages: { 0: pageLines("Keys", "24,24,bkgd2424.VIS") }, sprites: BACKGROUND });
+    site = await exported("damaged", story);
+  });
+  after(async () => { await site?.close(); removeFolder(story); });
+
+  // A download cut short must not play as a story with files missing.
+  test("a story data file cut short is reported, not played", async () => {
+    const pack = join(site.folder, "story.qspack");
+    truncateSync(pack, statSync(pack).size - 1);
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
+    await page.goto(site.url);
+    await page.waitForFunction(() => window.quillonState?.ended);
+    assert.deepEqual(await page.evaluate(() => window.quillonState.ended),
+                     { status: 1, message: "\nThe story's data file is damaged.\n" });
+    assert.equal(await page.evaluate(() => window.quillonState.framesDrawn), 0);
+    assert.deepEqual(errors, ["The story's data file is damaged. (exit status 1)"]);
     await page.close();
   });
 });

@@ -65,7 +65,7 @@ export function playShots(story, keys, shots) {
 }
 
 export async function launch() {
-  return chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
+  return chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox"] });
 }
 
 // A page that fails its test on any console error or uncaught exception
@@ -79,7 +79,7 @@ export async function openPage(browser, url, expectedErrors = []) {
   });
   page.on("pageerror", (error) => problems.push(String(error)));
   await page.goto(url);
-  await page.waitForFunction(() => window.quillonState && window.quillonState.firstScreenMs !== null);
+  await page.waitForFunction(() => window.quillonState && window.quillonState.firstKeyWaitAt !== null);
   return { page, problems };
 }
 

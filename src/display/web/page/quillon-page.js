@@ -38,11 +38,14 @@
   let audio = null;
   let ended = false;
   // For tests and the benchmark: what happened, in the page's own terms.
-  // keyCodes: the codes each key-down queued; frames: when a watcher sets it
-  // to an array, a copy of the canvas after every frame drawn.
+  // Times are the page's, from the start of its navigation. firstKeyWaitAt:
+  // the first screen is composed and the player waits for a key (the canvas
+  // shows it at the next animation frame). keyCodes: the codes each key-down
+  // queued. bells: bells rung, and sounded (after a gesture). frames: when a
+  // watcher sets it to an array, a copy of the canvas after every frame drawn.
   const state = {
-    framesDrawn: 0, firstScreenMs: null, ended: null, endings: 0, started: performance.now(), keyCodes: [],
-    frames: null,
+    framesDrawn: 0, firstFrameAt: null, firstKeyWaitAt: null, ended: null, endings: 0,
+    keyCodes: [], bells: 0, bellsSounded: 0, frames: null,
   };
   window.quillonState = state;
 
@@ -70,7 +73,7 @@
       context.putImageData(new ImageData(bytes.slice(), width, last - first + 1), 0, first);
       state.framesDrawn += 1;
       if (state.frames !== null) state.frames.push(context.getImageData(0, 0, width, canvas.height));
-      if (state.firstScreenMs === null) state.firstScreenMs = performance.now() - state.started;
+      if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
     }
     const waiting = frameWaiters;
     frameWaiters = [];
@@ -98,7 +101,9 @@
   }
 
   function beep() {
+    state.bells += 1;
     if (audio === null || audio.state !== "running") return;
+    state.bellsSounded += 1;
     const oscillator = audio.createOscillator();
     oscillator.type = "square";
     oscillator.frequency.value = BELL_HZ;
@@ -171,6 +176,7 @@
       });
     },
     nextKey() {
+      if (state.firstKeyWaitAt === null) state.firstKeyWaitAt = performance.now();
       return new Promise((resolve) => { keyWaiter = resolve; });
     },
     storyEnded(status, bytes) {
@@ -217,9 +223,18 @@
     restartButton.addEventListener("click", restart);
     fullScreenButton.addEventListener("click", () => { toggleFullScreen(); canvas.focus(); });
     window.addEventListener("resize", fitScreen);
+    // A trap in a call the page made (a frame, a key) surfaces here.
+    window.addEventListener("error", (event) => {
+      if (event.error instanceof WebAssembly.RuntimeError) onTrap(event.error.message);
+    });
     document.addEventListener("fullscreenchange", () => { fitScreen(); canvas.focus(); });
     fitScreen();
     canvas.focus();
+    if (window.location.protocol === "file:") {
+      throw new Error("This page plays only from a web server: a browser does not let a page " +
+                      "opened as a file load the story's data. In this folder, for example: " +
+                      "python3 -m http.server, then open http://localhost:8000/");
+    }
     const response = await fetch(canvas.dataset.story);
     if (!response.ok) throw new Error("the story's data file could not be loaded: " + response.status);
     const pack = new Uint8Array(await response.arrayBuffer());
