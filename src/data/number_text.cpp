@@ -85,7 +85,7 @@ bool overflowed(std::string_view number, bool hexadecimal) {
   return scale + (negativeExponent ? -exponent : exponent) > 0;
 }
 
-#if defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars) && !defined(QUILLON_WITHOUT_FLOAT_CHARCONV)
 std::from_chars_result fromChars(std::string_view number, bool hexadecimal, double& value) {
   return std::from_chars(number.data(), number.data() + number.size(), value,
                          hexadecimal ? std::chars_format::hex : std::chars_format::general);
@@ -103,7 +103,11 @@ std::from_chars_result fromChars(std::string_view number, bool hexadecimal, doub
   const auto consumed = end - text.c_str() - static_cast<std::ptrdiff_t>(prefix.size());
   if (consumed <= 0) return {number.data(), std::errc::invalid_argument};
   const char* stop = number.data() + consumed;
-  if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+  // strtod reports a subnormal result as a range error too; from_chars
+  // gives it as it is and fails only where the value becomes 0 or infinite.
+  if (errno == ERANGE && (parsed == 0.0 || std::isinf(parsed))) {
+    return {stop, std::errc::result_out_of_range};
+  }
   value = parsed;
   return {stop, std::errc()};
 }

@@ -40,7 +40,7 @@ bool isInteger(Extended64 value) {
 // it in the C locale.
 std::string shortestText(double value) {
   char text[32];
-#if defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars) && !defined(QUILLON_WITHOUT_FLOAT_CHARCONV)
   const std::to_chars_result result =
       std::to_chars(text, text + sizeof text, value, std::chars_format::general, kLabelDigits);
   return std::string(text, result.ec == std::errc{} ? result.ptr : text);
