@@ -113,6 +113,10 @@ describe("the demo story", () => {
     for (const key of ["Tab", "Tab", "Space", "Alt+ArrowLeft"]) await page.keyboard.press(key);
     assert.equal(await page.evaluate(() => document.activeElement.id), "quillon-screen");
     assert.equal(page.url(), site.url);
+    // A click beside the screen gives it the keys back.
+    await page.evaluate(() => document.getElementById("quillon-screen").blur());
+    await page.mouse.click(5, 700);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "quillon-screen");
     // Alt+Enter puts the screen's frame in full screen and takes it back.
     await page.keyboard.press("Alt+Enter");
     await page.waitForFunction(() => document.fullscreenElement?.id === "quillon-frame");

@@ -10,6 +10,8 @@
   // A hidden tab has no animation frames: a player waiting for one goes on
   // after this long.
   const HIDDEN_FRAME_MS = 100;
+  // Room kept below the screen for the buttons and the ending's message.
+  const BELOW_SCREEN_PX = 80;
   // Room for a KeyboardEvent.code ("NumpadDecimal") in the player's memory.
   const CODE_BUFFER_BYTES = 64;
   // The signals the browser's traps stand for, and their error numbers.
@@ -54,10 +56,12 @@
     return new TextDecoder("latin1").decode(bytes);
   }
 
-  // The largest integer scale at which the screen fits the window.
+  // The largest integer scale at which the screen fits the window, beside the
+  // buttons and the ending below it; in full screen, the whole screen.
   function fitScreen() {
+    const below = document.fullscreenElement ? 0 : BELOW_SCREEN_PX;
     const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / canvas.width,
-                                                  (window.innerHeight - 80) / canvas.height)));
+                                                  (window.innerHeight - below) / canvas.height)));
     canvas.style.width = canvas.width * scale + "px";
     canvas.style.height = canvas.height * scale + "px";
   }
@@ -219,7 +223,11 @@
   async function start() {
     canvas.tabIndex = 0;
     canvas.addEventListener("keydown", onKeyDown);
-    canvas.addEventListener("mousedown", () => { unlockAudio(); canvas.focus(); });
+    // A click anywhere but on a button gives the story the keys.
+    document.addEventListener("click", (event) => {
+      unlockAudio();
+      if (!(event.target instanceof HTMLButtonElement)) canvas.focus();
+    });
     restartButton.addEventListener("click", restart);
     fullScreenButton.addEventListener("click", () => { toggleFullScreen(); canvas.focus(); });
     window.addEventListener("resize", fitScreen);
