@@ -93,11 +93,7 @@ int32_t WebFrontEnd::openWindow(const std::string& /*title*/, int32_t width, int
 
 void WebFrontEnd::closeWindow() {
   if (!open_) return;
-  {
-    DisplayLock lock;
-    passLocked();
-  }
-  // The canvas keeps what the window showed last.
+  // The canvas keeps what the window showed last: the page draws it now.
   clearPresenterWakeUp(this);
   pageCloseWindow();
   open_ = false;
@@ -119,17 +115,7 @@ void WebFrontEnd::onDisplayChanged(void* context) {
 
 void WebFrontEnd::passLocked() {
   const RowSpan span = presenter_.presentPassLocked();
-  const std::vector<uint32_t>& image = presenter_.image();
-  const auto width = static_cast<std::size_t>(presenter_.width());
-  if (span.empty() || rgba_.size() < image.size() * 4) return;
-  for (std::size_t i = static_cast<std::size_t>(span.first) * width;
-       i < (static_cast<std::size_t>(span.last) + 1) * width; ++i) {
-    const uint32_t pixel = image[i];
-    rgba_[4 * i] = static_cast<uint8_t>((pixel >> 16) & kByteMask);
-    rgba_[4 * i + 1] = static_cast<uint8_t>((pixel >> 8) & kByteMask);
-    rgba_[4 * i + 2] = static_cast<uint8_t>(pixel & kByteMask);
-    rgba_[4 * i + 3] = kOpaque;
-  }
+  if (span.empty()) return;
   if (pending_.empty()) {
     pending_ = span;
   } else {
@@ -137,14 +123,25 @@ void WebFrontEnd::passLocked() {
   }
 }
 
+// The canvas's bytes are made only for the frame, so a burst of passes (the
+// palette's 256 entries at start-up) converts each row once.
 RowSpan WebFrontEnd::takeFrame() {
   if (!open_) return {};
-  {
-    DisplayLock lock;
-    passLocked();
-  }
+  DisplayLock lock;
+  passLocked();
   const RowSpan frame = pending_;
   pending_ = RowSpan{};
+  const std::vector<uint32_t>& image = presenter_.image();
+  const auto width = static_cast<std::size_t>(presenter_.width());
+  if (frame.empty() || rgba_.size() < image.size() * 4) return {};
+  for (std::size_t i = static_cast<std::size_t>(frame.first) * width;
+       i < (static_cast<std::size_t>(frame.last) + 1) * width; ++i) {
+    const uint32_t pixel = image[i];
+    rgba_[4 * i] = static_cast<uint8_t>((pixel >> 16) & kByteMask);
+    rgba_[4 * i + 1] = static_cast<uint8_t>((pixel >> 8) & kByteMask);
+    rgba_[4 * i + 2] = static_cast<uint8_t>(pixel & kByteMask);
+    rgba_[4 * i + 3] = kOpaque;
+  }
   return frame;
 }
 

@@ -32,12 +32,13 @@ class WebFrontEnd : public FrontEnd {
 
  private:
   static void onDisplayChanged(void* context);
-  // A presentation pass into the RGBA rows; caller holds the display lock.
+  // A presentation pass; its rows wait for the next frame. Caller holds the
+  // display lock.
   void passLocked();
 
   Presenter presenter_;
   std::vector<uint8_t> rgba_;
-  RowSpan pending_;  // converted rows the canvas has not taken yet
+  RowSpan pending_;  // presented rows the canvas has not taken yet
   bool open_ = false;
 };
 
