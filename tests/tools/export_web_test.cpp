@@ -79,22 +79,28 @@ TEST_F(ExportWebTest, TitlesThePageWithThePageZeroTitleConvertedForTheTab) {
 }
 
 // Every regular file of the story goes into the pack under its path; hidden
-// files and an output folder inside the story stay out.
+// files, an output folder inside the story and links that lead outside it
+// stay out: nothing but the story is published.
 TEST_F(ExportWebTest, PacksTheStorysFilesAndCopiesThePlayer) {
   writePage0("Title");
   writeFile(story() / "sprites" / "a.VIS", "1\r\n");
   writeFile(story() / ".git" / "config", "secret");
   writeFile(story() / ".notes", "secret");
+  writeFile(root_ / "outside.txt", "secret");
+  fs::create_symlink("a.VIS", story() / "sprites" / "b.VIS");
+  fs::create_symlink(root_ / "outside.txt", story() / "sprites" / "c.VIS");
   const fs::path inside = story() / "site";
   std::string errors;
   ASSERT_EQ(exportWeb(errors, inside, player().string()), kExitOk) << errors;
   ASSERT_EQ(exportWeb(errors, inside, player().string()), kExitOk) << errors;  // again, over it
   const auto files = unpackStoryFiles(readFile(inside / "story.qspack"));
   ASSERT_TRUE(files.has_value());
-  ASSERT_EQ(files->size(), 2u);
+  ASSERT_EQ(files->size(), 3u);
   EXPECT_EQ((*files)[0].path, "pages/L000_000.mem");
   EXPECT_EQ((*files)[0].content, "Title,1,1,a.VIS\r\n");
   EXPECT_EQ((*files)[1].path, "sprites/a.VIS");
+  EXPECT_EQ((*files)[2].path, "sprites/b.VIS");  // a link that stays inside
+  EXPECT_EQ((*files)[2].content, "1\r\n");
   EXPECT_EQ(readFile(inside / "quillon.wasm"), std::string("\0asm", 4));
   EXPECT_EQ(readFile(inside / "quillon.js"), "js");
   EXPECT_EQ(readFile(inside / "quillon-page.js"), "page");

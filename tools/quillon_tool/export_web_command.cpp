@@ -114,21 +114,34 @@ bool hidden(const fs::path& relative) {
                      [](const fs::path& part) { return part.string().front() == '.'; });
 }
 
+// Whether a symbolic link leads to a file inside the story folder, as the
+// player follows it.
+bool leadsInside(const fs::path& link, const fs::path& story) {
+  std::error_code failed;
+  const fs::path target = fs::canonical(link, failed);
+  const fs::path root = fs::canonical(story, failed);
+  if (failed) return false;
+  const fs::path relative = target.lexically_relative(root);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 // Every regular file of the story folder, by its path relative to it, in
 // byte order of the paths. Hidden files and folders (".git") stay out, and so
-// does the output folder when it lies inside the story; symbolic links are
-// not followed.
+// does the output folder when it lies inside the story; a symbolic link to a
+// file comes in when the player would follow it (it stays inside the story),
+// links to folders are not followed.
 std::vector<PackedFile> storyFiles(const fs::path& story, const fs::path& output) {
   std::vector<PackedFile> files;
   const fs::path outputInside = fs::weakly_canonical(output);
   for (auto it = fs::recursive_directory_iterator(story); it != fs::recursive_directory_iterator();
        ++it) {
-    const fs::path relative = fs::relative(it->path(), story);
+    // By the path as listed: fs::relative would follow a link to its target.
+    const fs::path relative = it->path().lexically_relative(story);
     if (hidden(relative) || fs::weakly_canonical(it->path()) == outputInside) {
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
-    if (it->is_symlink() || !it->is_regular_file()) continue;
+    if (!it->is_regular_file() || (it->is_symlink() && !leadsInside(it->path(), story))) continue;
     PackedFile file{relative.generic_string(), {}};
     if (!readFile(it->path(), file.content)) {
       throw fs::filesystem_error("cannot read", it->path(),
