@@ -236,6 +236,13 @@
       if (event.error instanceof WebAssembly.RuntimeError) onTrap(event.error.message);
     });
     document.addEventListener("fullscreenchange", () => { fitScreen(); canvas.focus(); });
+    // A tab hidden while the player waits for a frame gets none: it goes on.
+    document.addEventListener("visibilitychange", () => {
+      if (!document.hidden) return;
+      const waiting = frameWaiters;
+      frameWaiters = [];
+      for (const resolve of waiting) resolve();
+    });
     fitScreen();
     canvas.focus();
     if (window.location.protocol === "file:") {
