@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { chromium } from "../tests/web/node_modules/playwright-core/index.mjs";
-import { serve } from "../tests/web/support.mjs";
+import { chromiumPath, serve } from "../tests/web/support.mjs";
 
 const [tool, story, loadsText = "10"] = process.argv.slice(2);
 const loads = Number(loadsText);
@@ -29,9 +29,7 @@ for (const name of readdirSync(site).sort()) {
 console.log(`${"total download".padEnd(18)} ${String(total).padStart(8)} bytes  ${String(compressed).padStart(8)} gzipped`);
 
 const server = await serve(site);
-const browser = await chromium.launch({
-  executablePath: process.env.QUILLON_CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"],
-});
+const browser = await chromium.launch({ executablePath: chromiumPath(), args: ["--no-sandbox"] });
 const frames = [];
 const waits = [];
 for (let i = 0; i < loads; i += 1) {

@@ -4,13 +4,21 @@
 import { execFileSync } from "node:child_process";
 import { createReadStream, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { join, extname, normalize, sep } from "node:path";
+import { delimiter, join, extname, normalize, sep } from "node:path";
 import { tmpdir } from "node:os";
 import { chromium } from "playwright-core";
 
 export const tool = process.env.QUILLON_TOOL;
 export const sourceDir = process.env.QUILLON_SOURCE_DIR;
-const chromiumPath = process.env.QUILLON_CHROMIUM || "/usr/bin/chromium";
+// Debian's Chromium: the one ctest found, else the first on the PATH.
+export function chromiumPath() {
+  if (process.env.QUILLON_CHROMIUM) return process.env.QUILLON_CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(delimiter)) {
+    const candidate = join(folder, "chromium");
+    if (statSync(candidate, { throwIfNoEntry: false })?.isFile()) return candidate;
+  }
+  throw new Error("no chromium on the PATH; set QUILLON_CHROMIUM");
+}
 // How long a screen may take to appear before the test reports what differs.
 export const SCREEN_TIMEOUT_MS = 15000;
 
@@ -65,7 +73,7 @@ export function playShots(story, keys, shots) {
 }
 
 export async function launch() {
-  return chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox"] });
+  return chromium.launch({ executablePath: chromiumPath(), args: ["--no-sandbox"] });
 }
 
 // A page that fails its test on any console error or uncaught exception
