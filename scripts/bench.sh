@@ -2,8 +2,9 @@
 # Builds the benchmarks in Release and runs them all: the reader against its
 # baseline, a page entry on the headless display, text and page copies,
 # pictures a million rows high or of sizes at the 32-bit limits, and
-# the quillon window under a private Xvfb (start-up, key latency, idle CPU,
-# peak memory). Prints the machine's description first; docs/performance.md
+# the exported demo page in Chromium (download size, start-up to the first
+# screen), the quillon window under a private Xvfb (start-up, key latency,
+# idle CPU, peak memory). Prints the machine's description first; docs/performance.md
 # records a run. Usage: scripts/bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +41,16 @@ echo
 
 echo "== large and hostile picture sizes (drawPagePicture) =="
 "$build/bench/bench_large_pictures" 2>/dev/null | grep "^BM_"
+echo
+
+echo "== the exported demo page in Chromium (quillon-tool export-web) =="
+if grep -q "^QUILLON_WEB:BOOL=ON" "$build/CMakeCache.txt" && command -v node >/dev/null &&
+  [[ -d tests/web/node_modules/playwright-core ]]; then
+  cmake --build "$build" -j2 --target quillon-tool >/dev/null
+  node bench/web_page_metrics.mjs "$build/tools/quillon-tool" stories/demo 10
+else
+  echo "skipped: needs emscripten, node and npm ci in tests/web"
+fi
 echo
 
 echo "== window under Xvfb =="

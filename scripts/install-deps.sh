@@ -12,6 +12,7 @@ packages=(
   strace
   clang-14 libclang-rt-14-dev libbenchmark-dev
   clang-format-14 clang-tidy-14 shellcheck
+  emscripten nodejs chromium
 )
 
 missing=()
@@ -20,6 +21,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm comes with some builds of nodejs; Debian's own is a package of its own.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if ((${#missing[@]} == 0)); then
   exit 0

@@ -34,13 +34,18 @@ run_suite() {
   fi
 }
 
-echo "== normal build =="
+echo "== the browser tests' driver (playwright-core, for Debian's Chromium) =="
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+
+echo "== normal build, the browser player and its tests in Chromium included =="
 run_suite build "" ""
+# The browser player is the same code in WebAssembly: the sanitized builds
+# leave it out.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer, the window included =="
-run_suite build-asan "" "" -DQUILLON_ASAN=ON
+run_suite build-asan "" "" -DQUILLON_ASAN=ON -DQUILLON_WEB=OFF
 echo "== ThreadSanitizer (the programs with threads: ending, display, player, window) =="
 tsan_programs="quillon_errors_tests quillon_display_tests quillon_player_tests quillon_window_tests"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_TSAN=ON >/dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_TSAN=ON -DQUILLON_WEB=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-tsan -j"$jobs" --target $tsan_programs
 # Through ctest, which hands the tests (and the quillon they start) the

@@ -3,8 +3,11 @@
 #include "data/number_text.h"
 #include "display/letter_case.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -81,6 +84,34 @@ bool overflowed(std::string_view number, bool hexadecimal) {
   return scale + (negativeExponent ? -exponent : exponent) > 0;
 }
 
+#if defined(__cpp_lib_to_chars) && !defined(QUILLON_WITHOUT_FLOAT_CHARCONV)
+std::from_chars_result fromChars(std::string_view number, bool hexadecimal, double& value) {
+  return std::from_chars(number.data(), number.data() + number.size(), value,
+                         hexadecimal ? std::chars_format::hex : std::chars_format::general);
+}
+#else
+// A standard library without from_chars for floating point (the browser
+// build's): strtod, which reads the same forms in the C locale, the only one
+// such a library has. Reports as from_chars does.
+std::from_chars_result fromChars(std::string_view number, bool hexadecimal, double& value) {
+  const std::string prefix = hexadecimal ? "0x" : "";
+  const std::string text = prefix + std::string(number);
+  char* end = nullptr;
+  errno = 0;
+  const double parsed = std::strtod(text.c_str(), &end);
+  const auto consumed = end - text.c_str() - static_cast<std::ptrdiff_t>(prefix.size());
+  if (consumed <= 0) return {number.data(), std::errc::invalid_argument};
+  const char* stop = number.data() + consumed;
+  // strtod reports a subnormal result as a range error too; from_chars
+  // gives it as it is and fails only where the value becomes 0 or infinite.
+  if (errno == ERANGE && (parsed == 0.0 || std::isinf(parsed))) {
+    return {stop, std::errc::result_out_of_range};
+  }
+  value = parsed;
+  return {stop, std::errc()};
+}
+#endif
+
 // strtod after the sign: the unsigned number at the start of `rest`.
 double unsignedPrefixValue(std::string_view rest) {
   if (rest.empty()) return 0.0;
@@ -95,9 +126,7 @@ double unsignedPrefixValue(std::string_view rest) {
     return 0.0;
   }
   double value = 0.0;
-  const auto [end, error] =
-      std::from_chars(number.data(), number.data() + number.size(), value,
-                      hexadecimal ? std::chars_format::hex : std::chars_format::general);
+  const auto [end, error] = fromChars(number, hexadecimal, value);
   if (error == std::errc::result_out_of_range) {
     const std::string_view taken(number.data(), static_cast<std::size_t>(end - number.data()));
     return overflowed(taken, hexadecimal) ? std::numeric_limits<double>::infinity() : 0.0;

@@ -3,6 +3,7 @@
 #include "display/page_drawing.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "display/coordinate_conversion.h"
@@ -162,8 +163,9 @@ int32_t copyPage(int32_t from, int32_t to) {
     std::memcpy(target.data() + offset, source.data() + offset, rowBytes);
   }
   if (ontoVisible) {
-    std::fill(display->changedRows.begin() + clip.top, display->changedRows.begin() + clip.bottom,
-              uint8_t{1});
+    // Within the page, so the bounds fit a 32-bit target's iterator offsets too.
+    std::fill(display->changedRows.begin() + static_cast<std::ptrdiff_t>(clip.top),
+              display->changedRows.begin() + static_cast<std::ptrdiff_t>(clip.bottom), uint8_t{1});
     noteDisplayChangedLocked();
   }
   return kNoError;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -38,13 +39,29 @@ bool isInteger(Extended64 value) {
   return fraction == 0;
 }
 
+// The value in at most kLabelDigits significant digits, as printf's %g writes
+// it in the C locale.
+std::string shortestText(double value) {
+  char text[32];
+#if defined(__cpp_lib_to_chars) && !defined(QUILLON_WITHOUT_FLOAT_CHARCONV)
+  const std::to_chars_result result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, kLabelDigits);
+  return std::string(text, result.ec == std::errc{} ? result.ptr : text);
+#else
+  // A standard library without to_chars for floating point (the browser
+  // build's) has no locale but C's.
+  const int length = std::snprintf(text, sizeof text, "%.*g", kLabelDigits, value);
+  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+#endif
+}
+
 }  // namespace
 
 int32_t centringColumn(std::size_t length) {
   constexpr auto kMinimum = std::numeric_limits<int32_t>::min();
   // Beyond this length the column lies below the int32 range anyway.
-  constexpr std::size_t kLongest = std::size_t{1} << 33;
-  if (length > kLongest) return kMinimum;
+  constexpr uint64_t kLongest = uint64_t{1} << 33;
+  if (uint64_t{length} > kLongest) return kMinimum;
   const int64_t column = halfTiesToEven(kDoubledCentre - static_cast<int64_t>(length));
   return column < kMinimum ? kMinimum : static_cast<int32_t>(column);
 }
@@ -64,10 +81,7 @@ std::string percentageLabel(int32_t PC, int32_t MP) {
   }
   // hundredths stays below 2^53, so the division is one correctly rounded step.
   const double percent = static_cast<double>(hundredths) / static_cast<double>(kHundredths);
-  char text[32];
-  const std::to_chars_result result =
-      std::to_chars(text, text + sizeof text, percent, std::chars_format::general, kLabelDigits);
-  std::string label(text, result.ec == std::errc{} ? result.ptr : text);
+  std::string label = shortestText(percent);
   label += '%';
   return label;
 }

@@ -48,6 +48,16 @@ given in play's --keys notation. quillon-tool locations lists every location.
 Exit status: 0 nothing wrong (notes only), 1 errors or warnings, 2 usage error.)";
 }
 
+constexpr const char* kExportWebHelp =
+    R"(Writes OUT/index.html, a page that plays the story in DIR in any current
+browser, with the player (quillon.js, quillon.wasm, quillon-page.js) and the
+story's files packed into OUT/story.qspack. The tab's title is the title of
+page 0. Upload the folder to any static web server or game site as it is;
+opened from a file:// address, browsers refuse to load the story's data.
+
+Exit status: 0 written, 1 the player's browser build is missing or OUT could
+not be written, 2 usage error.)";
+
 constexpr const char* kPlayHelp =
     R"(Runs the real page cycle, headless, in DIR, with the keys of KEYS given one
 per key wait. Prints "page N: TITLE" for each page shown ("page N: not shown"
@@ -218,6 +228,16 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   fromPngCommand->add_option("OUT", fromPngPicture, "picture file to write")->required();
   fromPngCommand->footer(kFromPngHelp);
 
+  ExportWebOptions exportWeb;
+  CLI::App* exportWebCommand =
+      app.add_subcommand("export-web", "the story as a web page that plays it");
+  exportWebCommand->add_option("DIR", exportWeb.story, "story folder")->required();
+  exportWebCommand->add_option("OUT", exportWeb.output, "folder to write the page into")
+      ->required();
+  exportWebCommand->add_option("--player", exportWeb.player,
+                               "folder of the player's browser build (default: the installed one)");
+  exportWebCommand->footer(kExportWebHelp);
+
   const bool playing = argc > 1 && std::string_view(argv[1]) == "play";
   const int usage = playing ? kExitPlayUsage : kExitUsage;
   try {
@@ -260,6 +280,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
                                                                    : LocationsFormat::Text;
     return runLocations(format, out);
   }
+  if (*exportWebCommand) return runExportWeb(exportWeb, out, err);
   if (*toPngCommand) {
     std::optional<PictureSize> size;
     if (!toPngSize.empty()) {

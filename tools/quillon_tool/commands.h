@@ -65,6 +65,15 @@ int runToPng(const std::string& picture, std::optional<PictureSize> size, const 
              std::ostream& err);
 int runFromPng(const std::string& png, const std::string& picture, std::ostream& err);
 
+struct ExportWebOptions {
+  std::string story;
+  std::string output;
+  std::string player;  // the player's browser build; found beside quillon-tool when empty
+};
+// Writes OUTPUT/index.html, the player's .js and .wasm, its page script and
+// the story's files packed into one data file.
+int runExportWeb(const ExportWebOptions& options, std::ostream& out, std::ostream& err);
+
 // text for people, json for scripts, man and markdown for the pages that
 // show the table.
 enum class LocationsFormat { Text, Json, Manual, Markdown };
