@@ -12,10 +12,10 @@ namespace quillon {
 
 inline constexpr int32_t kPictureSlot = 3;
 inline constexpr const char* kBackgroundName = "bkgd2424.VIS";
-inline constexpr int32_t XP = 159;  // pixel at which page pictures are centred
-inline constexpr int32_t YP = 85;
-inline constexpr int32_t AA = 8;  // map cell width and height
-inline constexpr int32_t DD = 8;
+inline constexpr int32_t XP = 159;  // column at which page pictures are centred
+inline constexpr int32_t YP = 85;   // row at which page pictures are centred
+inline constexpr int32_t AA = 8;    // map cell width
+inline constexpr int32_t DD = 8;    // map cell height
 inline constexpr int32_t kTransparent = -1;
 inline constexpr int32_t kProgressPixelLimit = 576;
 
