@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace quillon::docs_check {
 namespace {
@@ -69,7 +70,7 @@ struct SourceTree {
   std::map<std::string, std::string> sources;  // generic relative path -> text
   std::set<std::string> fileNames;             // every file's name, anywhere
 
-  explicit SourceTree(const fs::path& rootFolder) : root(rootFolder) {
+  explicit SourceTree(fs::path rootFolder) : root(std::move(rootFolder)) {
     for (const std::string_view folder : kSourceFolders) {
       const fs::path top = root / folder;
       if (!fs::is_directory(top)) continue;
@@ -171,7 +172,7 @@ std::vector<std::string> wordsOf(const std::string& text) {
 
 class PageChecker {
  public:
-  PageChecker(const SourceTree& tree, const std::string& page) : tree_(tree), page_(page) {}
+  PageChecker(const SourceTree& tree, std::string page) : tree_(tree), page_(std::move(page)) {}
 
   std::vector<std::string> run() {
     const std::vector<std::string> lines = linesOf(fileText(tree_.root / page_));
@@ -288,9 +289,11 @@ std::vector<std::string> unnamedGuardedSteps(const fs::path& root, const std::st
       const std::string code = line.substr(0, line.find("//"));
       static const std::regex kEnumerator(R"(\b([A-Za-z_]\w*)\b)");
       for (std::sregex_iterator it(code.begin(), code.end(), kEnumerator), end; it != end; ++it) {
-        if (!mentions(pageText, "GuardedStep::" + (*it)[1].str(), false)) {
-          unnamed.push_back(page + ": GuardedStep::" + (*it)[1].str() + " (" + path +
-                            ") is not named");
+        const std::string name = "GuardedStep::" + (*it)[1].str();
+        if (!mentions(pageText, name, false)) {
+          std::ostringstream finding;
+          finding << page << ": " << name << " (" << path << ") is not named";
+          unnamed.push_back(finding.str());
         }
       }
     }

@@ -52,8 +52,7 @@ TEST(DocumentedNames, EveryShortUpperCaseNameInAHeaderSaysWhatItMeans) {
 // be switched off.
 class DocsCheckOnATree : public ::testing::Test {
  protected:
-  DocsCheckOnATree() : root_(story_test::makeTemporaryDirectory("quillon-docs")) {}
-  ~DocsCheckOnATree() override {
+  void TearDown() override {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
@@ -64,7 +63,7 @@ class DocsCheckOnATree : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
 
-  fs::path root_;
+  fs::path root_ = story_test::makeTemporaryDirectory("quillon-docs");
 };
 
 TEST_F(DocsCheckOnATree, NamesExactlyTheStaleFilesFunctionsAndLinksOfAPage) {
