@@ -4,8 +4,9 @@
 // The drawing path, from the story thread to the window:
 //  1. Everything is drawn on the work page: pictures pixel by pixel and box by
 //     box through setPixel and fillBox here, text cell by cell through
-//     printText (text_console.cpp). Each write holds the display lock, so the
-//     presenter never reads the page record while it changes.
+//     printText (text_console.cpp). These writes hold the display lock; a
+//     copy between hidden pages needs none, as the presenter reads only the
+//     visible page.
 //  2. The window shows nothing of it until the work page is copied onto the
 //     visible page: the story screen when it is finished (showStoryScreen),
 //     and a large picture every fourth row while it is drawn (the progress
