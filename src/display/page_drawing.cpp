@@ -24,10 +24,13 @@
 //     its RGB image and clears the flags (Presenter::presentPassLocked); it
 //     draws those rows into the window after letting the lock go
 //     (SdlWindow::present), so the window never holds up the story.
+#include "display/page_drawing.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "display/coordinate_conversion.h"
+#include "display/display_lock.h"
 #include "display/framebuffer.h"
 #include "display/presenter.h"
 #include "errors/error_numbers.h"

@@ -1,15 +1,18 @@
 // Findings about playing: what ends the player, what can't be reached or
 // left, which choices never work.
+#include "story_analysis/flow_checks.h"
+
 #include <set>
 #include <string>
 
 #include "data/picture.h"
+#include "data/tile_background.h"
 #include "errors/error_numbers.h"
-#include "player/story_screen.h"
+#include "player/menu_line.h"
 #include "player/story_state.h"
-#include "story_analysis/check_parts.h"
 #include "story_analysis/key_notation.h"
 #include "story_analysis/shown_text.h"
+#include "story_analysis/story_check.h"
 
 namespace quillon::tool {
 namespace {
@@ -24,7 +27,7 @@ std::string pageName(int32_t page) { return "page " + std::to_string(page); }
 
 // Page 1000 has no file of its own; say which one it shows.
 std::string pageAndFile(Story& story, int32_t page) {
-  if (page >= kStartPage && page <= kHighestNumberedFile) return pageName(page);
+  if (page >= kStartPage && page <= kLastPageWithOwnFile) return pageName(page);
   return pageName(page) + " (file " + story.pageFile(page).file + ")";
 }
 
@@ -77,7 +80,7 @@ class FlowChecker {
   void addAbort(const AbortRoute& route) {
     const Abort& abort = *route.outcome.abort;
     const PageFile& target = story_.pageFile(route.target);
-    const bool outOfRange = route.target < kStartPage || route.target > kHighestCountedPage;
+    const bool outOfRange = route.target < kStartPage || route.target > kHighestPage;
     if (abort.step == GuardedStep::OpenPicture || abort.step == GuardedStep::CheckCondition) {
       addPageEntryAbort(route, target);
       return;

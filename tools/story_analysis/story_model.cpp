@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/record_reader.h"
+#include "player/story_state.h"
 
 namespace quillon::tool {
 std::string displayPath(std::string_view playerPath) {
@@ -80,7 +81,7 @@ const PageFile& Story::pageFile(int32_t page) {
 void Story::listPages() {
   if (listed_) return;
   listed_ = true;
-  for (int32_t page = kStartPage; page <= kHighestNumberedFile; ++page) {
+  for (int32_t page = kStartPage; page <= kLastPageWithOwnFile; ++page) {
     const StoryPathStatus status = openStatus(pageFilePath(page, 0));
     if (status == StoryPathStatus::Opened) numberedPages_.push_back(page);
     if (status != StoryPathStatus::Opened && status != StoryPathStatus::NotFound) {
