@@ -9,8 +9,8 @@
 
 namespace quillon {
 
-inline constexpr int32_t XP = 159;  // pixel at which page pictures are centred
-inline constexpr int32_t YP = 85;
+inline constexpr int32_t XP = 159;  // column at which page pictures are centred
+inline constexpr int32_t YP = 85;   // row at which page pictures are centred
 
 // Called by drawPagePicture after the map page is copied to the work page
 // and before anything is drawn: the player's visit count, which may fail.

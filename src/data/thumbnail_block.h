@@ -4,8 +4,8 @@
 
 namespace quillon {
 
-inline constexpr int32_t AA = 8;  // map cell width and height
-inline constexpr int32_t DD = 8;
+inline constexpr int32_t AA = 8;  // map cell width
+inline constexpr int32_t DD = 8;  // map cell height
 
 // Span of a thumbnail block inside the 8-pixel cell, 1..8 both ends.
 struct BlockSpan {

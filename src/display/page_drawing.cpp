@@ -1,5 +1,29 @@
 // Drawing into the work page and copying whole pages: setPixel, fillBox and
 // copyPage, all clipped to the drawing context's clip rectangle.
+//
+// The drawing path, from the story thread to the window:
+//  1. Everything is drawn on the work page: pictures pixel by pixel and box by
+//     box through setPixel and fillBox here, text cell by cell through
+//     printText (text_console.cpp). These writes hold the display lock; a
+//     copy between hidden pages needs none, as the presenter reads only the
+//     visible page.
+//  2. The window shows nothing of it until the work page is copied onto the
+//     visible page: the story screen when it is finished (showStoryScreen),
+//     and a large picture every fourth row while it is drawn (the progress
+//     copies of data/progress_copies.cpp). copyPage copies the rows, marks
+//     them changed and notes the change in one hold of the lock, so the
+//     presenter never shows a half-copied page. While the work page is also the
+//     visible page (after Escape's reset), each write marks its own rows.
+//  3. The first change since the presenter's last pass calls the front end's
+//     wake-up (noteDisplayChangedLocked in presenter.cpp): a byte down a pipe
+//     for the SDL window, a condition variable headless. When the player
+//     then waits for a key, it asks for the pass at once instead of at the
+//     next pass interval.
+//  4. On its own thread, holding the display lock, the presenter converts
+//     the changed rows of the visible page through the window's palette into
+//     its RGB image and clears the flags (Presenter::presentPassLocked); it
+//     draws those rows into the window after letting the lock go
+//     (SdlWindow::present), so the window never holds up the story.
 #include "display/page_drawing.h"
 
 #include <algorithm>
