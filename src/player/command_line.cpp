@@ -21,6 +21,28 @@ std::string badScale(std::string_view value) {
          ", not '" + std::string(value) + "'";
 }
 
+// The --scale option at arguments[i], its value the next argument or after
+// "=": sets the line's scale and leaves i at the last argument it used; what
+// is wrong with it, if anything.
+std::optional<std::string> takeScale(std::span<const std::string_view> arguments, std::size_t& i,
+                                     PlayerCommandLine& line) {
+  std::string_view value;
+  if (arguments[i] == kScaleOption) {
+    if (i + 1 == arguments.size()) {
+      return "--scale needs a number";
+    }
+    value = arguments[++i];
+  } else {
+    value = arguments[i].substr(kScaleOption.size() + 1);
+  }
+  const std::optional<int32_t> scale = parseWindowScale(value);
+  if (!scale) {
+    return badScale(value);
+  }
+  line.scale = *scale;
+  return std::nullopt;
+}
+
 }  // namespace
 
 PlayerCommandLine parsePlayerCommandLine(std::span<const std::string_view> arguments) {
@@ -28,20 +50,13 @@ PlayerCommandLine parsePlayerCommandLine(std::span<const std::string_view> argum
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    const bool option = !optionsEnded && argument.size() > 1 && argument.front() == '-';
-    if (!option) {
-      if (argument == "--") {
-        optionsEnded = true;
-        continue;
-      }
+    if (optionsEnded || argument.size() < 2 || argument.front() != '-') {
       if (line.storyFolder) {
         return usageError("one story folder at most, not also '" + std::string(argument) + "'");
       }
       // An empty argument is a folder name too, one that never exists.
       line.storyFolder = std::string(argument);
-      continue;
-    }
-    if (argument == "--") {
+    } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
       line.action = CommandLineAction::PrintHelp;
@@ -50,20 +65,9 @@ PlayerCommandLine parsePlayerCommandLine(std::span<const std::string_view> argum
       line.action = CommandLineAction::PrintVersion;
       return line;
     } else if (argument == kScaleOption || argument.starts_with(std::string(kScaleOption) + "=")) {
-      std::string_view value;
-      if (argument == kScaleOption) {
-        if (i + 1 == arguments.size()) {
-          return usageError("--scale needs a number");
-        }
-        value = arguments[++i];
-      } else {
-        value = argument.substr(kScaleOption.size() + 1);
+      if (std::optional<std::string> problem = takeScale(arguments, i, line)) {
+        return usageError(std::move(*problem));
       }
-      const std::optional<int32_t> scale = parseWindowScale(value);
-      if (!scale) {
-        return usageError(badScale(value));
-      }
-      line.scale = *scale;
     } else {
       return usageError("unknown option '" + std::string(argument) + "'");
     }

@@ -35,6 +35,7 @@ TEST(PlayerCommandLine, ArgumentsGiveTheStoryFolderTheScaleOrAnotherAction) {
       {"LastScaleWins", {"--scale", "2", "--scale", "1"}, CommandLineAction::Play, std::nullopt, 1},
       // After "--" a name that starts with a dash is a folder.
       {"DashFolder", {"--", "--help"}, CommandLineAction::Play, "--help", 0},
+      {"DashDashFolder", {"--", "--"}, CommandLineAction::Play, "--", 0},
       {"LoneDashIsAFolder", {"-"}, CommandLineAction::Play, "-", 0},
       {"EmptyFolderName", {""}, CommandLineAction::Play, "", 0},
       // Help and version win over whatever else is there, even a bad option.
