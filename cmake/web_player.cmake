@@ -24,6 +24,7 @@ quillon_web_library(quillon_data data)
 target_link_libraries(quillon_data PUBLIC quillon_display quillon_errors)
 quillon_web_library(quillon_player player)
 target_link_libraries(quillon_player PUBLIC quillon_data quillon_display quillon_errors)
+target_compile_definitions(quillon_player PRIVATE QUILLON_VERSION="${PROJECT_VERSION}")
 
 file(GLOB web_front_end_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/display/web/*.cpp)
 add_library(quillon_web_front_end STATIC ${web_front_end_sources})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the sources' format and the shell scripts,
-# builds Quillon and runs every test: the normal build, then the whole suite
+# builds Quillon and runs every test: the normal build, the Debian package
+# (lintian, then installed, played and removed), then the whole suite
 # under AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded tests
 # under ThreadSanitizer. Both sanitized builds include the window, and the
 # quillon binary that the end-to-end tests start is sanitized too.
@@ -39,6 +40,8 @@ echo "== the browser tests' driver (playwright-core, for Debian's Chromium) =="
 
 echo "== normal build, the browser player and its tests in Chromium included =="
 run_suite build "" ""
+echo "== Debian package: lintian, install, play, remove =="
+scripts/check-package.sh
 # The browser player is the same code in WebAssembly: the sanitized builds
 # leave it out.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer, the window included =="

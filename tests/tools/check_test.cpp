@@ -317,7 +317,8 @@ TEST(CheckCommand, TextReportNamesFileFieldAndKeys) {
       "pages/L000_000.mem field 10: error [missing-page-file]: choice 2 (key b) leads to page 2, "
       "whose file pages/L002_000.mem cannot be opened (no such file): the player stops: "
       "\"Aborting due to "
-      "runtime error 2 (file not found) at line 47 of Quillon::()\" (exit status 2)\n"
+      "runtime error 2 (file not found) at line 47 of Quillon::()\" (exit status 2); fix: Give "
+      "every page that a choice leads to a readable page file, or correct the choice's target.\n"
       "    keys: b\n";
   EXPECT_NE(run.stdoutBytes.find(line), std::string::npos) << run.stdoutBytes;
   EXPECT_NE(run.stdoutBytes.find(": 4 errors, "), std::string::npos) << run.stdoutBytes;
@@ -355,19 +356,27 @@ TEST(CheckStory, NamesTheReasonForEveryFileThePlayerRefuses) {
       {"missing-picture", "pages/L001_000.mem", 4, Severity::Error, "a",
        "the picture sprites/../../x.pic cannot be opened (its \"..\" climbs above the story "
        "folder); entering page 1, the player stops: \"Aborting due to runtime error 2 (file not "
-       "found) at line 94 of Quillon::()\" (exit status 2)"},
+       "found) at line 94 of Quillon::()\" (exit status 2); fix: Put the picture the page file "
+       "names into sprites/, readable, or correct the "
+       "name."},
       {"missing-picture", "pages/L002_000.mem", 4, Severity::Error, "b",
        "the picture sprites/out0302.VIS cannot be opened (a symbolic link on its way leads "
        "outside the story folder); entering page 2, the player stops: \"Aborting due to runtime "
-       "error 2 (file not found) at line 94 of Quillon::()\" (exit status 2)"},
+       "error 2 (file not found) at line 94 of Quillon::()\" (exit status 2); fix: Put the picture "
+       "the page file names into sprites/, readable, or correct the "
+       "name."},
       {"missing-picture", "pages/L003_000.mem", 4, Severity::Error, "c",
        "the picture sprites/fold0302.VIS cannot be opened (not a regular file); entering page 3, "
        "the player stops: \"Aborting due to runtime error 2 (file not found) at line 94 of "
-       "Quillon::()\" (exit status 2)"},
+       "Quillon::()\" (exit status 2); fix: Put the picture the page file names into sprites/, "
+       "readable, or correct the "
+       "name."},
       {"missing-page-file", "pages/L000_000.mem", 18, Severity::Error, "d",
        "choice 4 (key d) leads to page 4, whose file pages/L004_000.mem cannot be opened (a "
        "symbolic link on its way leads outside the story folder): the player stops: \"Aborting "
-       "due to runtime error 2 (file not found) at line 47 of Quillon::()\" (exit status 2)"},
+       "due to runtime error 2 (file not found) at line 47 of Quillon::()\" (exit status 2); fix: "
+       "Give every page that a choice leads to a readable page file, or correct the "
+       "choice's target."},
       {"missing-page-file", "pages/L005_000.mem", 0, Severity::Warning, nullptr,
        "page 5's file pages/L005_000.mem cannot be opened (not a regular file); page 5 is never "
        "reached, but if it were, the player would stop there"},

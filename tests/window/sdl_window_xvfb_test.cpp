@@ -62,6 +62,8 @@ class SdlWindowUnderXvfb : public ::testing::Test {
     }
     ASSERT_TRUE(server_ && server_->running()) << "Xvfb did not start";
     setenv("DISPLAY", server_->display().c_str(), 1);
+    // The private server is an unscaled desktop, whatever the test's own is.
+    unsetenv("GDK_SCALE");
   }
 
   void TearDown() override {
@@ -173,6 +175,34 @@ TEST_P(SdlBackEndUnderXvfb, ShowsTheVisiblePagePixelForPixel) {
   EXPECT_EQ(info.width, kScreenWidth);
   EXPECT_EQ(info.height, kScreenHeight);
   EXPECT_EQ(info.title, windowTitleFromPath(executablePath()));
+}
+
+// Each back end scales by repeating pixels, with no smoothing, and draws
+// changed rows in their scaled place.
+TEST_P(SdlBackEndUnderXvfb, ScaleTwoShowsEveryPixelAsATwoByTwoBlock) {
+  frontEnd_ = std::make_unique<SdlFrontEnd>(std::vector<SdlBackEnd>{GetParam()});
+  frontEnd_->setScale(2);
+  setFrontEnd(frontEnd_.get());
+  ASSERT_EQ(openScreen(kScreenWidth, kScreenHeight, kStoryDepth, kStoryPageCount), 0);
+  setPages(1, 0);
+  window_ = waitForWindowOf(display(), getpid());
+  ASSERT_FALSE(window_.empty()) << "no window appeared";
+  EXPECT_EQ(frontEnd_->scale(), 2);
+  const WindowInfo info = windowInfo(display(), window_);
+  EXPECT_EQ(info.width, 2 * kScreenWidth);
+  EXPECT_EQ(info.height, 2 * kScreenHeight);
+
+  drawTestPattern();
+  RgbImage expected = replicated(renderPage(0), 2);
+  RgbImage shown;
+  EXPECT_TRUE(waitForScreen(display(), window_, expected, shown))
+      << describeDifference(shown, expected);
+  setPages(0, 0);
+  fillBox(10, 57, 30, 61, 4);
+  setPixel(319, 199, 9);
+  expected = replicated(renderPage(0), 2);
+  EXPECT_TRUE(waitForScreen(display(), window_, expected, shown))
+      << describeDifference(shown, expected);
 }
 
 TEST_P(SdlBackEndUnderXvfb, DrawsOnlyTheChangedRowsInTheirPlace) {

@@ -331,7 +331,8 @@ bool pressKeys(const std::string& display, const std::string& window,
 
 ChildProgram::ChildProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder, const std::string& display,
-                           const EnvironmentChanges& changes, ErrorStream errorStream)
+                           const EnvironmentChanges& changes, ErrorStream errorStream,
+                           const std::vector<std::string>& arguments)
     : errorFile_(uniqueTemporaryFile("quillon-stderr", ".txt")),
       outputFile_(uniqueTemporaryFile("quillon-stdout", ".txt")),
       sanitizerLog_(uniqueTemporaryFile("quillon-sanitizer", ".log")) {
@@ -364,6 +365,8 @@ ChildProgram::ChildProgram(const std::filesystem::path& program,
     }
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+    // The private server is an unscaled desktop; a test's changes may scale it.
+    unsetenv("GDK_SCALE");
     // Sanitizer options the test run set (suppressions) stay in force.
     for (const char* options : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
       const char* set = std::getenv(options);
@@ -378,7 +381,9 @@ ChildProgram::ChildProgram(const std::filesystem::path& program,
         unsetenv(name.c_str());
       }
     }
-    execute({program.string()});
+    std::vector<std::string> argv = {program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    execute(argv);
   }
 }
 
@@ -474,6 +479,24 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     std::this_thread::sleep_for(kPollInterval);
   }
   return true;
+}
+
+RgbImage replicated(const RgbImage& image, int32_t factor) {
+  RgbImage scaled;
+  scaled.width = image.width * factor;
+  scaled.height = image.height * factor;
+  const auto at = [](const RgbImage& picture, int32_t px, int32_t py) {
+    return static_cast<std::size_t>(py * picture.width + px) * 3;
+  };
+  scaled.rgb.resize(at(scaled, 0, scaled.height));
+  for (int32_t y = 0; y < scaled.height; ++y) {
+    for (int32_t x = 0; x < scaled.width; ++x) {
+      std::copy_n(
+          image.rgb.begin() + static_cast<std::ptrdiff_t>(at(image, x / factor, y / factor)), 3,
+          scaled.rgb.begin() + static_cast<std::ptrdiff_t>(at(scaled, x, y)));
+    }
+  }
+  return scaled;
 }
 
 bool showsImageScaled(const RgbImage& capture, const RgbImage& image) {

@@ -102,14 +102,15 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std:
 // reader is already gone, as in `quillon 2>&1 | head -c0`.
 enum class ErrorStream { File, BrokenPipe };
 
-// A program started in `folder` with DISPLAY set (an empty display leaves it
-// without any display server), standard output and standard error kept in
-// files; killed by the destructor if it is still running.
+// A program started in `folder` with `arguments` and DISPLAY set (an empty
+// display leaves it without any display server), standard output and standard
+// error kept in files; killed by the destructor if it is still running.
 class ChildProgram {
  public:
   ChildProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
                const std::string& display, const EnvironmentChanges& changes = {},
-               ErrorStream errorStream = ErrorStream::File);
+               ErrorStream errorStream = ErrorStream::File,
+               const std::vector<std::string>& arguments = {});
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
@@ -163,6 +164,10 @@ std::string windowProperty(const std::string& display, const std::string& window
 // within `timeLimit`.
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeLimit = std::chrono::seconds(10));
+
+// Each pixel of `image` as a factor x factor block: the image as a window
+// of that scale shows it.
+RgbImage replicated(const RgbImage& image, int32_t factor);
 
 // The window as the user sees it in full screen: the image scaled by a whole
 // factor and centred, black around it.

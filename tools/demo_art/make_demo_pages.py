@@ -8,11 +8,15 @@ def q(s):
         return '"' + s + '"'
     return s
 
+# One meaning per key across the story: b always goes back the way you came.
+BACK_LABELS = ("Back", "Back to shore", "Row back")
+
 def page(n, title, pic, choices, lines):
     w, h = int(pic[4:6]), int(pic[6:8])
     out = [f"{q(title)},{w},{h},{pic}"]
     choices = list(choices) + [("", 0, 0, "")] * (4 - len(choices))
     for key, target, cond, label in choices:
+        assert (key == "b") == (label in BACK_LABELS), (n, key, label)
         k = '" "' if key == " " else key
         out.append(f"{k},{target},{cond},{q(label)}")
     lines = list(lines) + [""] * (5 - len(lines))
@@ -29,7 +33,7 @@ page(0, "The Keeper's Light", "titl6440.VIS", [(" ", 1, 0, "Space to begin")],
      ["The lighthouse on Gull Point is dark.", "Its keeper left at dusk and never",
       "came back. Ships pass in the night.", "Tab: map   Backspace: progress"])
 page(1, "The Shore", "shor2424.VIS",
-     [("n", 2, 0, "Lighthouse"), ("c", 5, 0, "Cave"), ("v", 12, 0, "Village"), ("b", 9, 16, "Boat")],
+     [("n", 2, 0, "Lighthouse"), ("c", 5, 0, "Cave"), ("v", 12, 0, "Village"), ("o", 9, 16, "Boat")],
      ["Night has fallen on the little bay.", "Far off, the lighthouse stands dark.",
       "A path climbs to it; another leads", "to the village. The tide is out."])
 page(2, "The Lighthouse Door", "door3224.VIS",
@@ -55,8 +59,8 @@ page(7, "An Old Key", "keys1616.VIS", [(" ", 5, 0, "Continue")],
      ["A brass key on a ring, green with age.", "The keeper's initials are scratched",
       "into its bow."])
 page(8, "The Rock Pool", "wave6432.VIS", [("b", 6, 0, "Back")],
-     ["A pool of still water, lit by your", "lamp. Tiny fish dart away.",
-      "Nothing here but your own reflection."])
+     ["A pool of still water, grey in the", "faint light from the cave mouth.",
+      "Tiny fish dart from your reflection."])
 page(9, "The Boat", "boat3216.VIS", [("r", 13, 0, "Row out"), ("b", 1, 0, "Back")],
      ["A small boat lies drawn up the beach.", "With the sailor's oars in the", "rowlocks it is ready to go."])
 page(10, "The Lamp Room", "lamp4040.VIS",
@@ -88,11 +92,11 @@ page(18, "The Far Rocks", "rock4824.VIS", [("b", 13, 0, "Row back")],
      ["The bones of an old wreck. This is", "where the ship will strike if no",
       "light shows tonight."])
 page(19, "The Keeper's Log", "book2416.VIS", [("b", 10, 0, "Back")],
-     ["The last entry: \"Storm coming. I've", "hidden the spare oil behind the",
-      "loose stone in the deep cave, and", "I'll wait there till it passes.\""])
+     ["The last entry: \"Storm coming. I'll", "wait it out in the deep cave, behind",
+      "the loose stone marked with an X.\"", "(Press x at the stone to move it.)"])
 page(20, "The Hidden Chamber", "keep2424.VIS", [("t", 21, 0, "Talk")],
      ["Behind the stone, a dry chamber.", "The keeper sits by a candle, his leg",
       "bound, very glad to see you."])
-page(21, "The Keeper", "keep2424.VIS", [("a", 0, 0, "Play again")],
+page(21, "The Keeper", "keep2424.VIS", [("b", 6, 0, "Back")],
      ["He smiles. \"Bless you. Go and light", "the lamp. I'll limp home at low tide.\"",
-      "You found the keeper. The End?"])
+      "You found the keeper. Now the lamp!"])

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "errors/error_locations.h"
+#include "player/command_line.h"
 #include "player/scripted_session.h"
 #include "quillon_tool/commands.h"
 #include "story_analysis/key_notation.h"
@@ -42,8 +43,9 @@ Escape. A page with keyed choices that can be shown with none of them offered
 is a dead end. A choice back to page 0 is a choice like any other.
 
 Each finding names its file, the field (counted from 1, as the player reads
-them) and what the player does; where a sequence of keys leads there, it is
-given in play's --keys notation. quillon-tool locations lists every location.
+them) and what the player does, an error also its fix as the table of
+locations gives it; where a sequence of keys leads there, it is given in
+play's --keys notation. quillon-tool locations lists every location.
 
 Exit status: 0 nothing wrong (notes only), 1 errors or warnings, 2 usage error.)";
 }
@@ -158,6 +160,8 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App app{"Authoring and playtesting tool for Quillon stories.", "quillon-tool"};
   app.require_subcommand(1);
   app.footer("Run quillon-tool SUBCOMMAND --help for each subcommand's details and exit statuses.");
+  app.set_version_flag("--version", "quillon-tool " + std::string(quillonVersion()),
+                       "Print the version and end");
 
   CheckOptions check;
   std::string checkFormat = "text";

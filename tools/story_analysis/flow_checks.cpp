@@ -7,6 +7,7 @@
 
 #include "data/picture.h"
 #include "data/tile_background.h"
+#include "errors/error_locations.h"
 #include "errors/error_numbers.h"
 #include "player/menu_line.h"
 #include "player/story_state.h"
@@ -17,10 +18,11 @@
 namespace quillon::tool {
 namespace {
 
-// "the player stops: "<its message>" (exit status N)".
+// "the player stops: "<its message>" (exit status N); fix: <what to do>", the
+// fix from the table of error locations, as quillon(6) and the guide list it.
 std::string stops(const Abort& abort, const char* who = "the player ") {
   return std::string(who) + "stops: \"" + abortMessage(abort) + "\" (exit status " +
-         std::to_string(abort.number) + ")";
+         std::to_string(abort.number) + "); fix: " + std::string(errorLocation(abort.step).advice);
 }
 
 std::string pageName(int32_t page) { return "page " + std::to_string(page); }

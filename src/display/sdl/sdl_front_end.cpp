@@ -120,7 +120,7 @@ void SdlFrontEnd::presenterThread(const std::string& title, int32_t width, int32
   }
   {
     SdlWindow window;
-    if (!window.open(title, width, height, backEnd, fullScreen)) {
+    if (!window.open(title, width, height, scale_, backEnd, fullScreen)) {
       window.close();
       quitSdlSubsystem(SDL_INIT_VIDEO);
       reportStart(Start::Failed);
@@ -129,6 +129,8 @@ void SdlFrontEnd::presenterThread(const std::string& title, int32_t width, int32
     const bool screenSaverWasOn = SDL_IsScreenSaverEnabled() == SDL_TRUE;
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
+    // Every later window (after Escape, or another back end) keeps it.
+    scale_ = window.scale();
     reportStart(Start::Ready);
 
     runPresenterLoop(window, running_, wakeUp_);

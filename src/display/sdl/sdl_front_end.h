@@ -26,6 +26,12 @@ class SdlFrontEnd : public FrontEnd {
   SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
   ~SdlFrontEnd() override;
 
+  // The window's scale (see window_scale.h); 0, the default, takes the
+  // desktop's own when the window first opens. Call before openWindow.
+  void setScale(int32_t scale) { scale_ = scale; }
+  // The scale the window opened with; 0 before it first opened.
+  int32_t scale() const { return scale_; }
+
   int32_t openWindow(const std::string& title, int32_t width, int32_t height, int32_t depth,
                      bool fullScreen) override;
   void closeWindow() override;
@@ -58,6 +64,8 @@ class SdlFrontEnd : public FrontEnd {
   Start start_ = Start::Pending;
   SdlBackEnd backEnd_ = SdlBackEnd::AcceleratedRenderer;
   bool fullScreen_ = false;
+  // Written by the presenter before it reports its start; read after it.
+  int32_t scale_ = 0;
   SdlBell bell_;
 };
 

@@ -1,10 +1,13 @@
 #include "display/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "display/sdl/sdl_icon.h"
 #include "display/sdl/sdl_layout.h"
 #include "display/sdl/sdl_x11_window.h"
+#include "display/window_scale.h"
 
 namespace quillon {
 namespace {
@@ -44,30 +47,42 @@ SDL_Rect toSdl(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 
-bool SdlWindow::open(const std::string& title, int32_t width, int32_t height, SdlBackEnd backEnd,
-                     bool fullScreen) {
+bool SdlWindow::open(const std::string& title, int32_t width, int32_t height, int32_t scale,
+                     SdlBackEnd backEnd, bool fullScreen) {
   close();
   backEnd_ = backEnd;
   width_ = width;
   height_ = height;
+  scale_ = scale > 0 ? scale : kUnscaled;
   fullScreen_ = fullScreen;
-  const int display = displayUnderPointer();
   // On X11 the frame hints keep the size (see setOneSizeFrameHints); a window
   // SDL holds to one size would lose its maximise button.
   const bool x11 = usingX11();
   const Uint32 flags = SDL_WINDOW_HIDDEN | fullScreenFlags(fullScreen) |
                        (x11 ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
-  window_ = SDL_CreateWindow(title.c_str(), centredOnDisplay(display), centredOnDisplay(display),
-                             width, height, flags);
+  window_ = createWindow(title, flags);
+  if (window_ != nullptr && scale <= 0) {
+    // The X resources come with the window's connection; a scaled desktop
+    // (rare) costs a second, hidden window.
+    const char* gdkScale = SDL_getenv("GDK_SCALE");
+    const std::optional<std::string> xftDpi = x11XftDpi(window_);
+    const int32_t desktop = desktopWindowScale(
+        gdkScale == nullptr ? std::nullopt : std::optional<std::string_view>(gdkScale), xftDpi);
+    if (desktop != scale_) {
+      SDL_DestroyWindow(window_);
+      scale_ = desktop;
+      window_ = createWindow(title, flags);
+    }
+  }
   if (window_ == nullptr || !createPresentation()) {
     close();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, width, height);
+  SDL_SetWindowMinimumSize(window_, windowWidth(), windowHeight());
   if (x11) {
-    setOneSizeFrameHints(window_, width, height);
+    setOneSizeFrameHints(window_, windowWidth(), windowHeight());
   } else {
-    SDL_SetWindowMaximumSize(window_, width, height);
+    SDL_SetWindowMaximumSize(window_, windowWidth(), windowHeight());
   }
   // After the renderer, which may have re-created the window.
   if (SDL_Surface* icon = createWindowIcon(); icon != nullptr) {
@@ -81,6 +96,12 @@ bool SdlWindow::open(const std::string& title, int32_t width, int32_t height, Sd
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   return true;
+}
+
+SDL_Window* SdlWindow::createWindow(const std::string& title, Uint32 flags) const {
+  const int display = displayUnderPointer();
+  return SDL_CreateWindow(title.c_str(), centredOnDisplay(display), centredOnDisplay(display),
+                          windowWidth(), windowHeight(), flags);
 }
 
 bool SdlWindow::createPresentation() {
@@ -213,7 +234,7 @@ bool SdlWindow::switchPresentation(bool fullScreen) {
     return false;
   }
   if (!fullScreen) {
-    SDL_SetWindowSize(window_, width_, height_);
+    SDL_SetWindowSize(window_, windowWidth(), windowHeight());
   }
   return serverSizeSettles();
 }
@@ -253,8 +274,8 @@ void SdlWindow::keepOwnSize() {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  if (width != width_ || height != height_) {
-    SDL_SetWindowSize(window_, width_, height_);
+  if (width != windowWidth() || height != windowHeight()) {
+    SDL_SetWindowSize(window_, windowWidth(), windowHeight());
   }
 }
 

@@ -27,10 +27,12 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow() { close(); }
 
-  // Creates the window, centred on the display under the mouse pointer, and
-  // shows it. False (with everything released) when the back end can't.
-  bool open(const std::string& title, int32_t width, int32_t height, SdlBackEnd backEnd,
-            bool fullScreen);
+  // Creates the window for a width x height image, each pixel shown as
+  // scale x scale pixels (0: the desktop's own scale), centred on the display
+  // under the mouse pointer, and shows it. False (with everything released)
+  // when the back end can't.
+  bool open(const std::string& title, int32_t width, int32_t height, int32_t scale,
+            SdlBackEnd backEnd, bool fullScreen);
   void close();
 
   // Draws the rows `span` of the width x height 0x00RRGGBB image and shows
@@ -46,9 +48,14 @@ class SdlWindow {
   void keepOwnSize();
 
   bool fullScreen() const { return fullScreen_; }
+  // The scale the window was opened with.
+  int32_t scale() const { return scale_; }
   Uint32 id() const { return window_ == nullptr ? 0 : SDL_GetWindowID(window_); }
 
  private:
+  SDL_Window* createWindow(const std::string& title, Uint32 flags) const;
+  int32_t windowWidth() const { return width_ * scale_; }
+  int32_t windowHeight() const { return height_ * scale_; }
   bool createPresentation();
   bool switchPresentation(bool fullScreen);
   bool serverSizeSettles();
@@ -62,6 +69,7 @@ class SdlWindow {
   SdlBackEnd backEnd_ = SdlBackEnd::AcceleratedRenderer;
   int32_t width_ = 0;
   int32_t height_ = 0;
+  int32_t scale_ = 1;
   bool fullScreen_ = false;
 };
 

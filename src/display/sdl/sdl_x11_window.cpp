@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 // After SDL_syswm.h, which brings Xlib in.
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
 #include <string_view>
@@ -110,6 +111,33 @@ bool windowManagerOffersFullScreen(SDL_Window* window) {
   // lists the states it supports.
   return fullScreen != None && rootListHolds(display, "_NET_SUPPORTING_WM_CHECK", None) &&
          rootListHolds(display, "_NET_SUPPORTED", fullScreen);
+}
+
+std::optional<std::string> x11XftDpi(SDL_Window* window) {
+  const std::optional<X11Window> x11 = x11WindowOf(window);
+  if (!x11.has_value()) {
+    return std::nullopt;
+  }
+  // The property as the server held it when the connection opened; without
+  // it, no setting (a file such as ~/.Xdefaults is not the desktop's).
+  const char* resources = XResourceManagerString(x11->display);
+  if (resources == nullptr) {
+    return std::nullopt;
+  }
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  if (database == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<std::string> dpi;
+  char* type = nullptr;
+  XrmValue value{};
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True &&
+      value.addr != nullptr) {
+    dpi = std::string(value.addr);
+  }
+  XrmDestroyDatabase(database);
+  return dpi;
 }
 
 void setOneSizeFrameHints(SDL_Window* window, int32_t width, int32_t height) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace quillon {
 
@@ -25,6 +26,11 @@ std::optional<WindowSize> serverClientSize(SDL_Window* window);
 // False when no window manager that makes windows full screen on request (an
 // EWMH one listing the full-screen state) runs; true when it can't be told.
 bool windowManagerOffersFullScreen(SDL_Window* window);
+
+// The Xft.dpi setting of the X resources (the RESOURCE_MANAGER property the
+// desktop sets on the root window) of the window's display; nothing when it
+// is not set or the window is not an X11 one.
+std::optional<std::string> x11XftDpi(SDL_Window* window);
 
 // Frame hints for a window of one size that still offers a maximise button.
 // Window managers offer maximising only to windows they may resize, so the
