@@ -79,6 +79,12 @@ bool rootListHolds(Display* display, const char* property, Atom wanted) {
   return found;
 }
 
+Bool isMapNotifyOf(Display* /*display*/, XEvent* event, XPointer window) {
+  return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(window)
+             ? True
+             : False;
+}
+
 }  // namespace
 
 bool usingX11() {
@@ -110,6 +116,31 @@ bool windowManagerOffersFullScreen(SDL_Window* window) {
   // lists the states it supports.
   return fullScreen != None && rootListHolds(display, "_NET_SUPPORTING_WM_CHECK", None) &&
          rootListHolds(display, "_NET_SUPPORTED", fullScreen);
+}
+
+bool requestMap(SDL_Window* window) {
+  const std::optional<X11Window> x11 = x11WindowOf(window);
+  if (!x11.has_value()) {
+    return false;
+  }
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x11->display, x11->window, &attributes) != 0 &&
+      attributes.map_state != IsUnmapped) {
+    return false;
+  }
+  XMapRaised(x11->display, x11->window);
+  XFlush(x11->display);
+  return true;
+}
+
+bool takeMapNotify(SDL_Window* window) {
+  std::optional<X11Window> x11 = x11WindowOf(window);
+  if (!x11.has_value()) {
+    return true;
+  }
+  XEvent event;
+  return XCheckIfEvent(x11->display, &event, isMapNotifyOf,
+                       reinterpret_cast<XPointer>(&x11->window)) == True;
 }
 
 void setOneSizeFrameHints(SDL_Window* window, int32_t width, int32_t height) {

@@ -26,6 +26,14 @@ std::optional<WindowSize> serverClientSize(SDL_Window* window);
 // EWMH one listing the full-screen state) runs; true when it can't be told.
 bool windowManagerOffersFullScreen(SDL_Window* window);
 
+// Asks the server to map the window, which a window manager may hold back;
+// false when there is nothing to wait for (the window is already mapped, or
+// belongs to another video driver).
+bool requestMap(SDL_Window* window);
+// Takes the window's MapNotify out of the event queue, where SDL's show call
+// would have waited for it; false while it has not come.
+bool takeMapNotify(SDL_Window* window);
+
 // Frame hints for a window of one size that still offers a maximise button.
 // Window managers offer maximising only to windows they may resize, so the
 // window is resizable in name, with a minimum and base size of its own size
