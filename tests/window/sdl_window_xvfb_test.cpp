@@ -24,6 +24,9 @@
 #include "support/story_harness.h"
 #include "window/xvfb_session.h"
 
+// Last: Xlib's macros (None, Status, Bool) would clash with the headers above.
+#include <X11/Xlib.h>
+
 namespace quillon {
 namespace {
 
@@ -158,6 +161,57 @@ const char* const kKeypadKeys[] = {"KP_Insert", "KP_End",   "KP_Down",  "KP_Next
 
 std::unique_ptr<XvfbServer> SdlWindowUnderXvfb::server_;
 
+// A window manager that takes the screen's map requests and carries one out
+// only when told to, as a busy one does late and a faulty one never.
+class MapRequestHolder {
+ public:
+  explicit MapRequestHolder(const std::string& display)
+      : connection_(XOpenDisplay(display.c_str())) {
+    if (connection_ == nullptr) {
+      return;
+    }
+    // Only one client may take the requests: the server refuses a second.
+    refused_ = false;
+    const auto previousHandler = XSetErrorHandler(noteRefusal);
+    XSelectInput(connection_, DefaultRootWindow(connection_), SubstructureRedirectMask);
+    XSync(connection_, False);
+    XSetErrorHandler(previousHandler);
+    holding_ = !refused_;
+  }
+  ~MapRequestHolder() {
+    if (connection_ != nullptr) {
+      XCloseDisplay(connection_);
+    }
+  }
+  MapRequestHolder(const MapRequestHolder&) = delete;
+  MapRequestHolder& operator=(const MapRequestHolder&) = delete;
+
+  bool holding() const { return holding_; }
+
+  // Maps the window of the first request that has come; false while none
+  // has.
+  bool mapRequestedWindow() {
+    XSync(connection_, False);
+    XEvent event;
+    if (XCheckTypedEvent(connection_, MapRequest, &event) == 0) {
+      return false;
+    }
+    XMapWindow(connection_, event.xmaprequest.window);
+    XSync(connection_, False);
+    return true;
+  }
+
+ private:
+  static int noteRefusal(Display* /*display*/, XErrorEvent* /*error*/) {
+    refused_ = true;
+    return 0;
+  }
+
+  static inline bool refused_ = false;
+  Display* connection_ = nullptr;
+  bool holding_ = false;
+};
+
 class SdlBackEndUnderXvfb : public SdlWindowUnderXvfb,
                             public ::testing::WithParamInterface<SdlBackEnd> {};
 
@@ -280,6 +334,28 @@ TEST_P(SdlBackEndUnderXvfb, FullScreenShowsTheImageScaledByAWholeFactorOnBlack) 
     std::cout << "full screen was not granted (no window manager); " << info.width << " x "
               << info.height << "\n";
   }
+}
+
+// SDL waits for its window to be mapped without a limit; a window manager
+// that holds the map request back must hold up neither the story nor the
+// picture once it maps the window after all.
+TEST_F(SdlWindowUnderXvfb, AWindowManagerSlowToMapTheWindowHoldsNothingUp) {
+  MapRequestHolder windowManager(display());
+  ASSERT_TRUE(windowManager.holding()) << "another client takes the map requests";
+  frontEnd_ = std::make_unique<SdlFrontEnd>();
+  setFrontEnd(frontEnd_.get());
+  ASSERT_EQ(openScreen(kScreenWidth, kScreenHeight, kStoryDepth, kStoryPageCount), 0);
+  setPages(1, 0);
+  drawTestPattern();
+
+  ASSERT_TRUE(waitUntil([&windowManager] { return windowManager.mapRequestedWindow(); }));
+  window_ = waitForWindowOf(display(), getpid());
+  ASSERT_FALSE(window_.empty()) << "no window appeared";
+  const RgbImage expected = renderPage(0);
+  RgbImage shown;
+  EXPECT_TRUE(waitForScreen(display(), window_, expected, shown))
+      << describeDifference(shown, expected);
+  EXPECT_EQ(keyStringsOfRealKeys({"a"}), std::vector<std::string>{"a"});
 }
 
 TEST_F(SdlWindowUnderXvfb, KeyEventsGiveTheKeyStringsOfAWindowsKeyboard) {

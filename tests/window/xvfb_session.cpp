@@ -523,10 +523,25 @@ bool showsImageScaled(const RgbImage& capture, const RgbImage& image) {
   return true;
 }
 
+namespace {
+
+// `text` as one word for a shell-like parser: in single quotes, each single
+// quote of its own closed, escaped and reopened.
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
 WindowManager::WindowManager(const std::string& display)
     : home_(uniqueTemporaryFile("quillon-window-manager", "")) {
   std::error_code ignored;
   std::filesystem::create_directories(home_, ignored);
+  const std::filesystem::path started = home_ / "started";
   pid_ = fork();
   if (pid_ == 0) {
     redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
@@ -535,14 +550,20 @@ WindowManager::WindowManager(const std::string& display)
     setenv("DISPLAY", display.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
     setenv("XDG_CACHE_HOME", home_.c_str(), 1);
-    execute({"openbox", "--sm-disable"});
+    // Openbox runs the startup command once it has set itself up, just
+    // before its event loop. It must be there before any window is mapped:
+    // it takes the screen (the selection, the root window's redirection, its
+    // check window) long before, and a map request that arrives in between
+    // can be read into its own event queue, which its loop does not look at
+    // until some later event wakes it. The window would then stay unmapped,
+    // and SDL waits for it to be mapped without end.
+    execute({"openbox", "--sm-disable", "--startup", "touch " + shellQuoted(started.string())});
   }
-  // An EWMH window manager names its check window on the root window once
-  // it manages the screen.
   bool ended = false;
-  waitUntil([this, &display, &ended] {
+  waitUntil([this, &display, &started, &ended] {
     ended = pid_ <= 0 || waitpid(pid_, nullptr, WNOHANG) != 0;
-    running_ = !ended && !windowProperty(display, "root", "_NET_SUPPORTING_WM_CHECK").empty();
+    running_ = !ended && std::filesystem::exists(started) &&
+               !windowProperty(display, "root", "_NET_SUPPORTING_WM_CHECK").empty();
     return ended || running_;
   });
   if (ended) {

@@ -182,7 +182,7 @@ class WindowManager {
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
 
-  // True once it has announced itself on the root window.
+  // True once it has set itself up, ready to manage new windows.
   bool running() const { return running_; }
   // What it wrote to standard error.
   std::string log() const;

@@ -1,6 +1,7 @@
 #include "display/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -13,8 +14,9 @@ namespace quillon {
 namespace {
 
 constexpr int kBytesPerPixel = 4;
-// How long a window manager may take to carry out a presentation switch, and
-// how often the server is asked meanwhile.
+// How long a window manager may take to carry out a request (mapping the
+// window, a presentation switch), and how often the server is asked
+// meanwhile.
 constexpr Uint64 kWindowManagerPatienceMs = 2000;
 constexpr Uint32 kServerPollMs = 5;
 
@@ -44,6 +46,31 @@ int displayUnderPointer() {
 }
 
 SDL_Rect toSdl(const ScreenRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// Asks `done` until it holds or the window manager's patience runs out.
+bool withinWindowManagerPatience(const std::function<bool()>& done) {
+  const Uint64 deadline = SDL_GetTicks64() + kWindowManagerPatienceMs;
+  while (!done()) {
+    if (SDL_GetTicks64() >= deadline) {
+      return false;
+    }
+    SDL_Delay(kServerPollMs);
+  }
+  return true;
+}
+
+// SDL's show call on X11 maps the window and then waits for it to be mapped
+// without a limit, and a window manager may hold a map request back as long
+// as it likes: a busy one for a while, a faulty one for good. So the window
+// is mapped here first, with a limit; SDL is left to show it only once it
+// is mapped. Otherwise the story goes on in the unmapped window, and SDL
+// counts it as shown once the window manager maps it after all.
+void showWindow(SDL_Window* window) {
+  if (!requestMap(window) ||
+      withinWindowManagerPatience([window] { return takeMapNotify(window); })) {
+    SDL_ShowWindow(window);
+  }
+}
 
 }  // namespace
 
@@ -93,7 +120,7 @@ bool SdlWindow::open(const std::string& title, int32_t width, int32_t height, in
   if (cursor_ != nullptr) {
     SDL_SetCursor(cursor_);
   }
-  SDL_ShowWindow(window_);
+  showWindow(window_);
   SDL_RaiseWindow(window_);
   return true;
 }
@@ -246,17 +273,10 @@ bool SdlWindow::switchPresentation(bool fullScreen) {
 bool SdlWindow::serverSizeSettles() {
   WindowSize drawnFor;
   SDL_GetWindowSize(window_, &drawnFor.width, &drawnFor.height);
-  const Uint64 deadline = SDL_GetTicks64() + kWindowManagerPatienceMs;
-  for (;;) {
+  return withinWindowManagerPatience([this, drawnFor] {
     const std::optional<WindowSize> real = serverClientSize(window_);
-    if (!real.has_value() || *real == drawnFor) {
-      return true;
-    }
-    if (SDL_GetTicks64() >= deadline) {
-      return false;
-    }
-    SDL_Delay(kServerPollMs);
-  }
+    return !real.has_value() || *real == drawnFor;
+  });
 }
 
 void SdlWindow::restore() {

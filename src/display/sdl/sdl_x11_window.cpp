@@ -80,6 +80,12 @@ bool rootListHolds(Display* display, const char* property, Atom wanted) {
   return found;
 }
 
+Bool isMapNotifyOf(Display* /*display*/, XEvent* event, XPointer window) {
+  return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(window)
+             ? True
+             : False;
+}
+
 }  // namespace
 
 bool usingX11() {
@@ -138,6 +144,31 @@ std::optional<std::string> x11XftDpi(SDL_Window* window) {
   }
   XrmDestroyDatabase(database);
   return dpi;
+}
+
+bool requestMap(SDL_Window* window) {
+  const std::optional<X11Window> x11 = x11WindowOf(window);
+  if (!x11.has_value()) {
+    return false;
+  }
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x11->display, x11->window, &attributes) != 0 &&
+      attributes.map_state != IsUnmapped) {
+    return false;
+  }
+  XMapRaised(x11->display, x11->window);
+  XFlush(x11->display);
+  return true;
+}
+
+bool takeMapNotify(SDL_Window* window) {
+  std::optional<X11Window> x11 = x11WindowOf(window);
+  if (!x11.has_value()) {
+    return true;
+  }
+  XEvent event;
+  return XCheckIfEvent(x11->display, &event, isMapNotifyOf,
+                       reinterpret_cast<XPointer>(&x11->window)) == True;
 }
 
 void setOneSizeFrameHints(SDL_Window* window, int32_t width, int32_t height) {

@@ -31,6 +31,13 @@ bool windowManagerOffersFullScreen(SDL_Window* window);
 // desktop sets on the root window) of the window's display; nothing when it
 // is not set or the window is not an X11 one.
 std::optional<std::string> x11XftDpi(SDL_Window* window);
+// Asks the server to map the window, which a window manager may hold back;
+// false when there is nothing to wait for (the window is already mapped, or
+// belongs to another video driver).
+bool requestMap(SDL_Window* window);
+// Takes the window's MapNotify out of the event queue, where SDL's show call
+// would have waited for it; false while it has not come.
+bool takeMapNotify(SDL_Window* window);
 
 // Frame hints for a window of one size that still offers a maximise button.
 // Window managers offer maximising only to windows they may resize, so the
