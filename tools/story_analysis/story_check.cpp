@@ -15,6 +15,21 @@ std::string describeChoice(const PageFields& fields, int32_t T) {
   return text;
 }
 
+namespace {
+
+// Findings about a field of a page file that were not given a place yet
+// are placed at the field.
+void placeFindings(const Story& story, std::vector<Finding>& findings) {
+  for (Finding& finding : findings) {
+    if (finding.position.known() || finding.field <= 0) continue;
+    if (const PageFile* file = story.loadedPageFile(finding.file)) {
+      finding.position = file->positionOf(finding.field);
+    }
+  }
+}
+
+}  // namespace
+
 CheckReport checkStory(Story& story, int64_t stateLimit) {
   CheckReport report;
   const Exploration exploration = explore(story, stateLimit);
@@ -32,10 +47,12 @@ CheckReport checkStory(Story& story, int64_t stateLimit) {
     if (!file.exists() || !seenFiles.insert(file.file).second) continue;
     pages.push_back(page);
     addPageTextFindings(page, file, report.findings);
+    addPageSourceFindings(page, file, report.findings);
   }
   addPictureFindings(story, pages, exploration.entered, report.findings);
 
   for (const auto& [page, visit] : exploration.shown) report.reachedPages.push_back(page);
+  placeFindings(story, report.findings);
   sortFindings(report.findings);
   return report;
 }
