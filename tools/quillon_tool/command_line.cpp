@@ -122,12 +122,34 @@ error.)";
 
 constexpr const char* kFromPngHelp =
     R"(Converts a PNG to a picture file: pixels with alpha below 128 become -1
-(transparent), every other pixel the nearest default palette entry. When
-OUT's name gives a size (12 characters ending in .VIS), it must be the PNG's
-size.
+(transparent), every other pixel the nearest default palette entry, or with
+--dither an entry chosen by Floyd-Steinberg error diffusion, which renders
+gradients and photographs with the palette's colours. When OUT's name gives
+a size (12 characters ending in .VIS), it must be the PNG's size.
 
 Exit status: 0 written, 1 unreadable PNG, size mismatch or unwritable
 picture, 2 usage error.)";
+
+constexpr const char* kPaletteHelp =
+    R"(Writes the player's 256-colour palette for drawing programs: as a GIMP
+palette file (GIMP, Krita, Inkscape and Aseprite read it; 16 columns, each
+entry named by its index, the colour number of a picture file) and as a PNG
+swatch of 16 x 16 cells of 8 x 8 pixels, entry 16 x row + column in each.
+
+Exit status: 0 written, 1 a file could not be written, 2 usage error.)";
+
+constexpr const char* kConvertHelp =
+    R"(Converts the page files of the story in DIR (pages/*.mem) from UTF-8, which
+modern editors write, to code page 437, the bytes the player shows: each
+UTF-8 character becomes its code page 437 byte, a byte-order mark is
+removed, and a character code page 437 has no glyph for becomes "?" and is
+reported at its line and column. Bytes that are not UTF-8 are kept as they
+are. The converted copies go to --output (default DIR/pages-cp437, same
+names); with --overwrite the page files themselves are replaced. Files with
+nothing to convert are left alone.
+
+Exit status: 0 converted, 1 characters without a glyph or a file that could
+not be read or written, 2 usage error.)";
 
 bool parseSize(const std::string& text, PictureSize& size) {
   const std::size_t x = text.find_first_of("xX");
@@ -213,10 +235,29 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   std::string fromPngInput;
   std::string fromPngPicture;
+  bool dither = false;
   CLI::App* fromPngCommand = app.add_subcommand("frompng", "PNG to picture file");
   fromPngCommand->add_option("IN", fromPngInput, "PNG file")->required();
   fromPngCommand->add_option("OUT", fromPngPicture, "picture file to write")->required();
+  fromPngCommand->add_flag("--dither", dither, "Floyd-Steinberg error diffusion");
   fromPngCommand->footer(kFromPngHelp);
+
+  std::string paletteGpl = "quillon.gpl";
+  std::string palettePng = "quillon-palette.png";
+  CLI::App* paletteCommand =
+      app.add_subcommand("palette", "the palette for drawing programs (.gpl and PNG)");
+  paletteCommand->add_option("--gpl", paletteGpl, "palette file (default quillon.gpl)");
+  paletteCommand->add_option("--png", palettePng, "swatch (default quillon-palette.png)");
+  paletteCommand->footer(kPaletteHelp);
+
+  ConvertOptions convert;
+  CLI::App* convertCommand =
+      app.add_subcommand("convert-utf8", "page files from UTF-8 to code page 437");
+  convertCommand->add_option("DIR", convert.story, "story folder")->required();
+  convertCommand->add_option("-o,--output", convert.output,
+                             "folder for the converted copies (default DIR/pages-cp437)");
+  convertCommand->add_flag("--overwrite", convert.overwrite, "replace the page files themselves");
+  convertCommand->footer(kConvertHelp);
 
   const bool playing = argc > 1 && std::string_view(argv[1]) == "play";
   const int usage = playing ? kExitPlayUsage : kExitUsage;
@@ -272,7 +313,15 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     }
     return runToPng(toPngPicture, size, toPngOutput, err);
   }
-  return runFromPng(fromPngInput, fromPngPicture, err);
+  if (*paletteCommand) return runPalette(paletteGpl, palettePng, out, err);
+  if (*convertCommand) {
+    if (convert.overwrite && !convert.output.empty()) {
+      err << "quillon-tool convert-utf8: --output and --overwrite exclude each other\n";
+      return kExitUsage;
+    }
+    return runConvertUtf8(convert, out, err);
+  }
+  return runFromPng(fromPngInput, fromPngPicture, dither, err);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "display/cp437.h"
+
 namespace quillon::tool {
 namespace {
 
@@ -70,6 +72,28 @@ std::string codePointName(char32_t character) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
   return name;
+}
+
+Cp437Conversion convertUtf8ToCp437(std::string_view text) {
+  Cp437Conversion result;
+  std::size_t at = 0;
+  if (text.starts_with(kByteOrderMark)) {
+    at = kByteOrderMark.size();
+    result.changed = true;
+  }
+  while (at < text.size()) {
+    const Utf8Sequence sequence = utf8SequenceAt(text, at);
+    if (sequence.length == 0) {
+      result.bytes += text[at++];
+      continue;
+    }
+    const uint8_t byte = unicodeToCp437(sequence.character);
+    if (byte == kQuestionMark) result.missing.push_back({sequence.character, at});
+    result.bytes += static_cast<char>(byte);
+    result.changed = true;
+    at += sequence.length;
+  }
+  return result;
 }
 
 }  // namespace quillon::tool

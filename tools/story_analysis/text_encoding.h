@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon::tool {
 
@@ -22,5 +23,19 @@ void appendUtf8(std::string& out, char32_t character);
 
 // "U+201C".
 std::string codePointName(char32_t character);
+
+// Text converted from UTF-8 to code page 437: every UTF-8 sequence becomes
+// the code page 437 byte of its character, a leading byte-order mark goes,
+// and every other byte stays.
+struct Cp437Conversion {
+  std::string bytes;
+  bool changed = false;
+  struct Missing {
+    char32_t character = 0;
+    std::size_t offset = 0;  // in the original text
+  };
+  std::vector<Missing> missing;  // characters without a glyph, written as "?"
+};
+Cp437Conversion convertUtf8ToCp437(std::string_view text);
 
 }  // namespace quillon::tool
