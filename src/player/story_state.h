@@ -39,7 +39,9 @@ struct StoryState {
 // program's ending does, so nothing stays open and another run can follow.
 // The front end must be set (setFrontEnd) before. Ending the process is the
 // caller's: the program's entry point turns the outcome into its exit.
-[[nodiscard]] StoryOutcome runStory(const StoryRoot& folder);
+// The player starts at page 0; an author's preview may start at another
+// page, with the story state fresh as after a restart.
+[[nodiscard]] StoryOutcome runStory(const StoryRoot& folder, int32_t startPage = 0);
 
 // Steps of the cycle, reachable on their own for tests and tools. Each
 // returns the failure of its index check, when the page lies outside the

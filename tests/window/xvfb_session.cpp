@@ -331,7 +331,8 @@ bool pressKeys(const std::string& display, const std::string& window,
 
 ChildProgram::ChildProgram(const std::filesystem::path& program,
                            const std::filesystem::path& folder, const std::string& display,
-                           const EnvironmentChanges& changes, ErrorStream errorStream)
+                           const EnvironmentChanges& changes, ErrorStream errorStream,
+                           const std::vector<std::string>& arguments)
     : errorFile_(uniqueTemporaryFile("quillon-stderr", ".txt")),
       outputFile_(uniqueTemporaryFile("quillon-stdout", ".txt")),
       sanitizerLog_(uniqueTemporaryFile("quillon-sanitizer", ".log")) {
@@ -378,7 +379,9 @@ ChildProgram::ChildProgram(const std::filesystem::path& program,
         unsetenv(name.c_str());
       }
     }
-    execute({program.string()});
+    std::vector<std::string> argv = {program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    execute(argv);
   }
 }
 

@@ -103,13 +103,15 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std:
 enum class ErrorStream { File, BrokenPipe };
 
 // A program started in `folder` with DISPLAY set (an empty display leaves it
-// without any display server), standard output and standard error kept in
-// files; killed by the destructor if it is still running.
+// without any display server) and the given arguments, standard output and
+// standard error kept in files; killed by the destructor if it is still
+// running.
 class ChildProgram {
  public:
   ChildProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
                const std::string& display, const EnvironmentChanges& changes = {},
-               ErrorStream errorStream = ErrorStream::File);
+               ErrorStream errorStream = ErrorStream::File,
+               const std::vector<std::string>& arguments = {});
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;

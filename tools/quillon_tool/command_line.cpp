@@ -138,6 +138,17 @@ swatch of 16 x 16 cells of 8 x 8 pixels, entry 16 x row + column in each.
 
 Exit status: 0 written, 1 a file could not be written, 2 usage error.)";
 
+constexpr const char* kPreviewHelp =
+    R"(Opens the story in DIR in the player's window on page N (0 by default),
+with the story state as after a restart, and plays it as the player does:
+the same keys, Tab, Backspace, Escape. Whenever a file in DIR/pages or
+DIR/sprites is saved, the page shown is entered again, so the change shows
+at once. When the player would stop with a runtime error, its message is
+printed and the preview starts again at that page after the next change.
+
+Exit status: 0 after Escape, 1 no window or the watch failed, 2 usage
+error.)";
+
 constexpr const char* kConvertHelp =
     R"(Converts the page files of the story in DIR (pages/*.mem) from UTF-8, which
 modern editors write, to code page 437, the bytes the player shows: each
@@ -250,6 +261,14 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   paletteCommand->add_option("--png", palettePng, "swatch (default quillon-palette.png)");
   paletteCommand->footer(kPaletteHelp);
 
+  PreviewOptions preview;
+  CLI::App* previewCommand =
+      app.add_subcommand("preview", "the story in the window, shown again on every change");
+  previewCommand->add_option("DIR", preview.story, "story folder")->required();
+  previewCommand->add_option("--page", preview.page, "the page to start on (default 0)")
+      ->check(CLI::Range(-2147483647 - 1, 2147483647));
+  previewCommand->footer(kPreviewHelp);
+
   ConvertOptions convert;
   CLI::App* convertCommand =
       app.add_subcommand("convert-utf8", "page files from UTF-8 to code page 437");
@@ -314,6 +333,13 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     return runToPng(toPngPicture, size, toPngOutput, err);
   }
   if (*paletteCommand) return runPalette(paletteGpl, palettePng, out, err);
+  if (*previewCommand) {
+    if (!std::filesystem::is_directory(preview.story)) {
+      err << "quillon-tool preview: " << preview.story << " is not a folder\n";
+      return kExitUsage;
+    }
+    return runPreview(preview, out, err);
+  }
   if (*convertCommand) {
     if (convert.overwrite && !convert.output.empty()) {
       err << "quillon-tool convert-utf8: --output and --overwrite exclude each other\n";

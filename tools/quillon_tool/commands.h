@@ -69,6 +69,14 @@ int runFromPng(const std::string& png, const std::string& picture, bool dither,
 int runPalette(const std::string& gpl, const std::string& png, std::ostream& out,
                std::ostream& err);
 
+struct PreviewOptions {
+  std::string story;
+  int32_t page = 0;
+};
+// The story in the real window from a page, entered again whenever a page or
+// picture file changes; ends on Escape.
+int runPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);
+
 struct ConvertOptions {
   std::string story;
   std::string output;  // folder for the converted copies; empty: STORY/pages-cp437
