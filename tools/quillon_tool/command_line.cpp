@@ -34,16 +34,24 @@ press gives; pictures with fewer values than width x height, with values
 outside -1 to 255, with empty fields or extra values; picture names whose
 size differs from the page file's width and height; pictures that do not fit
 the screen; titles and text lines longer than 38 characters; menu lines cut
-to 38 characters and "..".
+to 38 characters and ".."; a menu line that hides part of the fifth text
+line. Read line by line as written: a comma that splits a title, a label or
+a text line (with what the player shows and the line quoted as the fix), a
+comma at the end of a line, text written in UTF-8 and a byte-order mark
+(quillon-tool convert-utf8 converts them), a word where a picture needs a
+number.
 Notes: endings.
 
 An ending is a page none of whose choices has a key: the player shows it until
 Escape. A page with keyed choices that can be shown with none of them offered
 is a dead end. A choice back to page 0 is a choice like any other.
 
-Each finding names its file, the field (counted from 1, as the player reads
-them) and what the player does; where a sequence of keys leads there, it is
-given in play's --keys notation. quillon-tool locations lists every location.
+Each finding is one line as compilers write them, FILE:LINE:COLUMN: SEVERITY:
+MESSAGE [KIND], so editors jump to it (columns count bytes); it says what the
+player does, and where a sequence of keys leads there, it is given below in
+play's --keys notation. The JSON report gives the same with the field
+(counted from 1, as the player reads them). quillon-tool locations lists
+every location.
 
 Exit status: 0 nothing wrong (notes only), 1 errors or warnings, 2 usage error.)";
 }
