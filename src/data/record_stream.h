@@ -87,9 +87,7 @@ class RecordStream {
   }
   // The offset of the next byte that the stream (not the put-back store)
   // delivers; a byte held after a CR has been read but not delivered.
-  uint64_t streamOffset() const {
-    return loaded_ + position_ - (lookahead_ >= 0 ? 1u : 0u);
-  }
+  uint64_t streamOffset() const { return loaded_ + position_ - (lookahead_ >= 0 ? 1u : 0u); }
   // Where the character just delivered began: one byte back, two for an LF
   // made of a CR and an LF, or where it was when it was put back before.
   uint64_t startOfLast(int c) const {

@@ -44,7 +44,7 @@ std::string pageWith(const std::string& firstLine, const std::string& choiceLine
 
 struct SourceCase {
   const char* name;
-  std::string page;                     // the bytes of pages/L000_000.mem
+  std::string page;                   // the bytes of pages/L000_000.mem
   std::vector<std::string> expected;  // the report lines about commas
 };
 
@@ -56,22 +56,26 @@ constexpr const char* kNoChoice = ",0,0,";
 // rest: the most common mistake, silent in the player.
 TEST(CheckSource, NamesEveryCommaThatSplitsOrEndsALineWithItsFix) {
   const std::vector<SourceCase> cases = {
-      {"TextLine", pageWith(kTitleLine, kNoChoice, "One\nWater drips, somewhere.\n\n\n\n"),
+      {"TextLine",
+       pageWith(kTitleLine, kNoChoice, "One\nWater drips, somewhere.\n\n\n\n"),
        {"pages/L000_000.mem:7:12: warning: the comma splits the line: the player takes \"Water "
         "drips\" as text line 2 and \"somewhere.\" as text line 3, and every later field moves "
         "one place on; to keep the comma, write the line as: \"Water drips, somewhere.\" "
         "[comma-splits-field]"}},
-      {"LastTextLine", pageWith(kTitleLine, kNoChoice, "\n\n\n\nBehind you, the beach.\n"),
+      {"LastTextLine",
+       pageWith(kTitleLine, kNoChoice, "\n\n\n\nBehind you, the beach.\n"),
        {"pages/L000_000.mem:10:11: warning: the comma splits the line: the player takes "
         "\"Behind you\" as text line 5 and \"the beach.\" as field 26, which the player never "
         "reads; to keep the comma, write the line as: \"Behind you, the beach.\" "
         "[comma-splits-field]"}},
-      {"Title", pageWith("Hello, world,3,2,good0302.VIS", kNoChoice, "\n\n\n\n\n"),
+      {"Title",
+       pageWith("Hello, world,3,2,good0302.VIS", kNoChoice, "\n\n\n\n\n"),
        {"pages/L000_000.mem:1:6: warning: the comma splits the line: the player takes \"Hello\" "
         "as the title and \"world\" as the picture width, and every later field moves one place "
         "on; to keep the comma, write the line as: \"Hello, world\",3,2,good0302.VIS "
         "[comma-splits-field]"}},
-      {"Label", pageWith(kTitleLine, "n,0,0,Go north, then east", "\n\n\n\n\n"),
+      {"Label",
+       pageWith(kTitleLine, "n,0,0,Go north, then east", "\n\n\n\n\n"),
        {"pages/L000_000.mem:2:15: warning: the comma splits the line: the player takes \"Go "
         "north\" as the label of choice 1 and \"then east\" as the key of choice 2, and every "
         "later field moves one place on; to keep the comma, write the line as: n,0,0,\"Go north, "
@@ -83,7 +87,8 @@ TEST(CheckSource, NamesEveryCommaThatSplitsOrEndsALineWithItsFix) {
         "the player reads text line 3 as empty, and every later field moves one place on; remove "
         "the comma, or if it belongs to the text, write the line as: \"A path leads north,\" "
         "[comma-at-line-end]"}},
-      {"LabelLineEndingInAComma", pageWith(kTitleLine, "n,0,0,North,", "\n\n\n\n\n"),
+      {"LabelLineEndingInAComma",
+       pageWith(kTitleLine, "n,0,0,North,", "\n\n\n\n\n"),
        {"pages/L000_000.mem:2:12: warning: the comma at the end of the line adds an empty field: "
         "the player reads the key of choice 2 as empty, and every later field moves one place "
         "on; remove the comma, or if it belongs to the text, write the line as: n,0,0,\"North,\" "
@@ -94,7 +99,8 @@ TEST(CheckSource, NamesEveryCommaThatSplitsOrEndsALineWithItsFix) {
        {"pages/L000_000.mem:6:2: warning: the comma splits the line: the player takes \"A\" as "
         "text line 1 and \"B\" as text line 2, and every later field moves one place on; to keep "
         "the comma, write the line as: \"A, B\" [comma-splits-field]"}},
-      {"AQuoteInTheLineCannotBeQuoted", pageWith(kTitleLine, kNoChoice, "Say \"hi\", then go\n\n\n\n\n"),
+      {"AQuoteInTheLineCannotBeQuoted",
+       pageWith(kTitleLine, kNoChoice, "Say \"hi\", then go\n\n\n\n\n"),
        {"pages/L000_000.mem:6:9: warning: the comma splits the line: the player takes \"Say "
         "\"hi\"\" as text line 1 and \"then go\" as text line 2, and every later field moves one "
         "place on; a quoted field cannot hold a double quote, so reword the text to do without "
@@ -124,7 +130,9 @@ TEST(CheckSource, WarnsWithTheTextTheMenuLineHidesOnTheFifthLine) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"Covered", "The winds are calling you now", "n,0,0,North\nb,0,0,Back",
+      {"Covered",
+       "The winds are calling you now",
+       "n,0,0,North\nb,0,0,Back",
        {"pages/L000_000.mem:10:1: warning: the menu line \"n>North  b>Back\" is printed over "
         "text line 5 on row 24 and hides \"s are calling y\" (columns 14 to 28) of \"The winds "
         "are calling you now\"; leave the fifth line empty, or move its text to the lines above "
@@ -148,24 +156,26 @@ TEST(CheckSource, WarnsWithTheTextTheMenuLineHidesOnTheFifthLine) {
 TEST(CheckSource, ReportsUtf8LinesAndAByteOrderMarkWhereTheyAre) {
   StoryFolder folder;
   folder.writePicture("good0302.VIS", story_test::kSmallPicture, 3);
-  folder.writeFile("pages/L000_000.mem",
-                   "\xEF\xBB\xBF" + pageWith(kTitleLine, kNoChoice,
-                                            "Plain\nCaf\xC3\xA9 au lait\n\n\n\xE2\x80\x9CHi\xE2\x80\x9D\n"));
+  folder.writeFile(
+      "pages/L000_000.mem",
+      "\xEF\xBB\xBF" + pageWith(kTitleLine, kNoChoice,
+                                "Plain\nCaf\xC3\xA9 au lait\n\n\n\xE2\x80\x9CHi\xE2\x80\x9D\n"));
   // A code page 437 byte that is no UTF-8 sequence is what the author meant.
   folder.writeFile("pages/L001_000.mem", pageWith(kTitleLine, kNoChoice, "Caf\x82\n\n\n\n\n"));
-  EXPECT_EQ(reportLines(folder, {"byte-order-mark", "utf8-text"}),
-            (std::vector<std::string>{
-                "pages/L000_000.mem:1:1: warning: the file starts with a UTF-8 byte-order mark "
-                "(bytes EF BB BF): the player shows it as \"\u2229\u2557\u2510\" at the start of "
-                "the title; save the file without it (quillon-tool convert-utf8 removes it) "
-                "[byte-order-mark]",
-                "pages/L000_000.mem:7:4: warning: this line is written in UTF-8: the player shows "
-                "\"Caf\u00e9 au lait\" as \"Caf\u251c\u2310 au lait\"; save the file in code page "
-                "437 (quillon-tool convert-utf8 converts it) [utf8-text]",
-                "pages/L000_000.mem:10:1: warning: this line is written in UTF-8: the player shows "
-                "\"\u201cHi\u201d\" as \"\u0393\u00c7\u00a3Hi\u0393\u00c7\u00a5\"; save the file in "
-                "code page 437 (quillon-tool convert-utf8 converts it) [utf8-text]",
-            }));
+  EXPECT_EQ(
+      reportLines(folder, {"byte-order-mark", "utf8-text"}),
+      (std::vector<std::string>{
+          "pages/L000_000.mem:1:1: warning: the file starts with a UTF-8 byte-order mark "
+          "(bytes EF BB BF): the player shows it as \"\u2229\u2557\u2510\" at the start of "
+          "the title; save the file without it (quillon-tool convert-utf8 removes it) "
+          "[byte-order-mark]",
+          "pages/L000_000.mem:7:4: warning: this line is written in UTF-8: the player shows "
+          "\"Caf\u00e9 au lait\" as \"Caf\u251c\u2310 au lait\"; save the file in code page "
+          "437 (quillon-tool convert-utf8 converts it) [utf8-text]",
+          "pages/L000_000.mem:10:1: warning: this line is written in UTF-8: the player shows "
+          "\"\u201cHi\u201d\" as \"\u0393\u00c7\u00a3Hi\u0393\u00c7\u00a5\"; save the file in "
+          "code page 437 (quillon-tool convert-utf8 converts it) [utf8-text]",
+      }));
 }
 
 // A word in a picture file reads as 0 (or never at all, after the values):
@@ -177,13 +187,16 @@ TEST(CheckSource, TellsAStrayWordInAPictureAsANonNumberAtItsPlace) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"AmongTheValues", "4,2,1\n14,red,15\n",
+      {"AmongTheValues",
+       "4,2,1\n14,red,15\n",
        {"sprites/pict0302.VIS:2:4: warning: \"red\" is not a number: the player reads it as 0 for "
         "the pixel at row 2, column 2 (read as page 0's picture, 3 x 2) [not-a-number]"}},
-      {"AfterTheValues", "4,2,1\n14,-1,15\nend\n",
+      {"AfterTheValues",
+       "4,2,1\n14,-1,15\nend\n",
        {"sprites/pict0302.VIS:3:1: warning: \"end\" is not a number; it comes after the 6 values, "
         "so the player never reads it (read as page 0's picture, 3 x 2) [not-a-number]"}},
-      {"SeveralTellTheFirstAndCount", "4,x,1\n14,y,z\n",
+      {"SeveralTellTheFirstAndCount",
+       "4,x,1\n14,y,z\n",
        {"sprites/pict0302.VIS:1:3: warning: \"x\" is not a number: the player reads it as 0 for "
         "the pixel at row 1, column 2; 2 more fields are not a number (read as page 0's picture, "
         "3 x 2) [not-a-number]"}},

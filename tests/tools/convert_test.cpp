@@ -25,7 +25,8 @@ std::string readFile(const std::filesystem::path& path) {
 // A byte-order mark, an e acute (code page 437 byte 130), a box-drawing
 // corner (218), and typographic quotes, which code page 437 lacks.
 const std::string kUtf8Page =
-    "\xEF\xBB\xBF" "Caf\xC3\xA9,3,2,good0302.VIS\n,0,0,\n,0,0,\n,0,0,\n,0,0,\n"
+    "\xEF\xBB\xBF"
+    "Caf\xC3\xA9,3,2,good0302.VIS\n,0,0,\n,0,0,\n,0,0,\n,0,0,\n"
     "\xE2\x94\x8C-- sign\n\xE2\x80\x9CHi\xE2\x80\x9D\n";
 const std::string kCp437Page =
     "Caf\x82,3,2,good0302.VIS\n,0,0,\n,0,0,\n,0,0,\n,0,0,\n\xDA-- sign\n?Hi?\n";
@@ -54,7 +55,9 @@ TEST(ConvertUtf8, WritesConvertedCopiesAndReportsCharactersWithoutAGlyph) {
 
 TEST(ConvertUtf8, OverwritesThePageFilesWhenAskedAndIsCleanAfterwards) {
   StoryFolder folder;
-  folder.writeFile("pages/L000_000.mem", "\xEF\xBB\xBF" "Caf\xC3\xA9\n");
+  folder.writeFile("pages/L000_000.mem",
+                   "\xEF\xBB\xBF"
+                   "Caf\xC3\xA9\n");
   const ChildResult run = runTool({"convert-utf8", folder.root().string(), "--overwrite"});
   EXPECT_EQ(run.exitStatus, tool::kExitOk) << run.stderrBytes;
   EXPECT_EQ(readFile(folder.root() / "pages" / "L000_000.mem"), "Caf\x82\n");

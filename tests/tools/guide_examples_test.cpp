@@ -24,8 +24,8 @@ using story_test::StoryFolder;
 constexpr int32_t kExamplePage = 1;
 
 std::vector<std::string> examplePages() {
-  const std::filesystem::path guide = std::filesystem::path(QUILLON_TEST_SOURCE_DIR).parent_path() /
-                                      "docs" / "writing-stories.md";
+  const std::filesystem::path guide =
+      std::filesystem::path(QUILLON_TEST_SOURCE_DIR).parent_path() / "docs" / "writing-stories.md";
   std::ifstream in(guide);
   EXPECT_TRUE(in) << guide;
   std::vector<std::string> examples;

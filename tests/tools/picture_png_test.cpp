@@ -190,12 +190,12 @@ TEST_F(PictureFolder, DitherSpreadsTheErrorFloydSteinbergWhileNearestStaysTheDef
 // Drawing programs take the palette as a GIMP palette file; the swatch shows
 // entry 16 * row + column in each 8 x 8 cell.
 TEST_F(PictureFolder, PaletteIsWrittenAsAGimpPaletteAndASwatch) {
-  const ChildResult run =
-      runTool({"palette", "--gpl", path("q.gpl"), "--png", path("q.png")});
+  const ChildResult run = runTool({"palette", "--gpl", path("q.gpl"), "--png", path("q.png")});
   ASSERT_EQ(run.exitStatus, tool::kExitOk) << run.stderrBytes;
   const std::string gpl = read("q.gpl");
-  EXPECT_TRUE(gpl.starts_with("GIMP Palette\nName: Quillon\nColumns: 16\n#\n"
-                              "  0   0   0\t0\n  0   0 170\t1\n"))
+  EXPECT_TRUE(
+      gpl.starts_with("GIMP Palette\nName: Quillon\nColumns: 16\n#\n"
+                      "  0   0   0\t0\n  0   0 170\t1\n"))
       << gpl;
   EXPECT_NE(gpl.find("\n 20  20  20\t17\n"), std::string::npos);
   EXPECT_TRUE(gpl.ends_with("\t255\n"));

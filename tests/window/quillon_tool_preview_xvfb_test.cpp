@@ -59,8 +59,8 @@ class QuillonToolPreviewUnderXvfb : public ::testing::Test {
     expected.writePage(0, page);
     const std::filesystem::path shot = expected.root() / "screen.png";
     const CommandResult played = runOnDisplay(
-        server_->display(), {toolExecutable().string(), "play", expected.root().string(),
-                             "--keys", "", "--screenshot", shot.string()});
+        server_->display(), {toolExecutable().string(), "play", expected.root().string(), "--keys",
+                             "", "--screenshot", shot.string()});
     EXPECT_EQ(played.exitStatus, 100) << played.output;
     RgbImage image;
     EXPECT_TRUE(readPng(shot.string(), image)) << shot;
@@ -84,9 +84,9 @@ TEST_F(QuillonToolPreviewUnderXvfb, ShowsTheStartPageAndEverySavedChangeOfItsFil
   ASSERT_NE(before.rgb, after.rgb);
   ASSERT_NE(after.rgb, repainted.rgb);
 
-  ChildProgram preview(toolExecutable(), story.root(), server_->display(), {}, ErrorStream::File,
-                       {"preview", story.root().string(), "--page",
-                        std::to_string(kPreviewedPage)});
+  ChildProgram preview(
+      toolExecutable(), story.root(), server_->display(), {}, ErrorStream::File,
+      {"preview", story.root().string(), "--page", std::to_string(kPreviewedPage)});
   const std::string window = waitForWindowOf(server_->display(), preview.pid());
   ASSERT_FALSE(window.empty()) << preview.standardError();
   RgbImage shown;

@@ -63,8 +63,7 @@ struct PictureSize {
 };
 int runToPng(const std::string& picture, std::optional<PictureSize> size, const std::string& png,
              std::ostream& err);
-int runFromPng(const std::string& png, const std::string& picture, bool dither,
-               std::ostream& err);
+int runFromPng(const std::string& png, const std::string& picture, bool dither, std::ostream& err);
 // Writes the default palette as a GIMP/Krita palette file and as a PNG swatch.
 int runPalette(const std::string& gpl, const std::string& png, std::ostream& out,
                std::ostream& err);

@@ -46,7 +46,7 @@ int runConvertUtf8(const ConvertOptions& options, std::ostream& out, std::ostrea
     err << "quillon-tool convert-utf8: " << pages.string() << " is not a folder\n";
     return kExitUsage;
   }
-  const fs::path output = options.overwrite ? pages
+  const fs::path output = options.overwrite        ? pages
                           : options.output.empty() ? fs::path(options.story) / kDefaultOutput
                                                    : fs::path(options.output);
   std::vector<fs::path> files;

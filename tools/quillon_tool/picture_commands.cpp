@@ -81,8 +81,7 @@ int runToPng(const std::string& picture, std::optional<PictureSize> size, const 
   return kExitOk;
 }
 
-int runFromPng(const std::string& png, const std::string& picture, bool dither,
-               std::ostream& err) {
+int runFromPng(const std::string& png, const std::string& picture, bool dither, std::ostream& err) {
   RgbaImage image;
   std::string error;
   if (!readRgbaPng(png, image, error)) {

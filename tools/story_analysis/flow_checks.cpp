@@ -65,8 +65,14 @@ class FlowChecker {
  private:
   void add(Severity severity, std::string kind, std::string file, int32_t field, int32_t page,
            std::string message, std::optional<std::string> keys) {
-    findings_.push_back({severity, std::move(kind), std::move(file), field, page,
-                         std::move(message), std::move(keys), {}});
+    findings_.push_back({severity,
+                         std::move(kind),
+                         std::move(file),
+                         field,
+                         page,
+                         std::move(message),
+                         std::move(keys),
+                         {}});
   }
 
   std::string keysThrough(const AbortRoute& route) const {

@@ -67,8 +67,14 @@ class PageSourceChecker {
   using Line = std::vector<FieldSpan>;
 
   void add(const char* kind, int64_t field, uint64_t offset, std::string message) {
-    findings_.push_back({Severity::Warning, kind, file_.file, field, page_, std::move(message),
-                         {}, positionAt(bytes_, offset)});
+    findings_.push_back({Severity::Warning,
+                         kind,
+                         file_.file,
+                         field,
+                         page_,
+                         std::move(message),
+                         {},
+                         positionAt(bytes_, offset)});
   }
 
   std::size_t lineStart(uint64_t offset) const {
@@ -93,9 +99,7 @@ class PageSourceChecker {
     return result;
   }
 
-  bool isEmptyField(const FieldSpan& span) const {
-    return isBlankText(fieldSource(bytes_, span));
-  }
+  bool isEmptyField(const FieldSpan& span) const { return isBlankText(fieldSource(bytes_, span)); }
 
   // Each line of the usual layout holds a known number of fields; a line
   // with more holds a comma that splits its title, label or text line (a
@@ -163,14 +167,14 @@ class PageSourceChecker {
   // field that ends at the comma and the rest of its line.
   std::string whatThePlayerDoes(int64_t field, std::string_view rest) const {
     if (field >= kPageFieldCount + 1) {
-      const std::string value(fieldSource(bytes_, file_.spans[static_cast<std::size_t>(field - 1)]));
+      const std::string value(
+          fieldSource(bytes_, file_.spans[static_cast<std::size_t>(field - 1)]));
       return "the comma splits the line: the player reads " + quotedText(value) + " and " +
              quotedText(rest) + " as fields " + std::to_string(field) + " and " +
              std::to_string(field + 1) + ", and never uses either";
     }
-    return "the comma splits the line: the player takes " + quotedText(fieldValue(field)) +
-           " as " + fieldRole(field) + " and " + quotedText(rest) + " as " +
-           fieldRole(field + 1) +
+    return "the comma splits the line: the player takes " + quotedText(fieldValue(field)) + " as " +
+           fieldRole(field) + " and " + quotedText(rest) + " as " + fieldRole(field + 1) +
            (field + 1 <= kPageFieldCount ? ", and every later field moves one place on" : "");
   }
 
@@ -192,8 +196,8 @@ class PageSourceChecker {
     const uint64_t comma = span.end - 1;
     const int64_t field = fieldEndingAt(comma);
     if (field == 0) return;
-    const std::string_view rest = withoutTrailingBlanks(
-        fieldSource(bytes_, {span.end, std::max<uint64_t>(span.end, end)}));
+    const std::string_view rest =
+        withoutTrailingBlanks(fieldSource(bytes_, {span.end, std::max<uint64_t>(span.end, end)}));
     add("comma-splits-field", field, comma,
         whatThePlayerDoes(field, rest) +
             quotingAdvice(span, end, "; to keep the comma, write the line as: "));
@@ -233,7 +237,13 @@ void addEncodingFindings(const std::string& file, std::string_view bytes, int32_
                          const std::string& markShownWhere, bool text,
                          std::vector<Finding>& findings) {
   const auto add = [&](const char* kind, uint64_t offset, std::string message) {
-    findings.push_back({Severity::Warning, kind, file, 0, page, std::move(message), {},
+    findings.push_back({Severity::Warning,
+                        kind,
+                        file,
+                        0,
+                        page,
+                        std::move(message),
+                        {},
                         positionAt(bytes, offset)});
   };
   std::size_t start = 0;

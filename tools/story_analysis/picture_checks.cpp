@@ -136,51 +136,52 @@ class PictureChecker {
       add(Severity::Warning, kind, file, static_cast<int32_t>(field), kNoPage, std::move(message));
       findings_.back().position = at(field);
     };
-    addEncodingFindings(file, bytes, kNoPage, "the player reads it as part of the first value, which becomes 0; "
+    addEncodingFindings(file, bytes, kNoPage,
+                        "the player reads it as part of the first value, which becomes 0; "
                         "save the file without it",
                         false, findings_);
     const int64_t numericExtras = checkNonNumbers(bytes, spans, values, scan, read, addAt);
     if (scan.present < scan.expected) {
       addAt("short-picture", scan.present + 1,
-          "has " + std::to_string(scan.present) + " values, fewer than " + size(width, height) +
-              " = " + std::to_string(scan.expected) + ": the player draws the missing " +
-              std::to_string(scan.expected - scan.present) + " pixels in colour 0" + read);
+            "has " + std::to_string(scan.present) + " values, fewer than " + size(width, height) +
+                " = " + std::to_string(scan.expected) + ": the player draws the missing " +
+                std::to_string(scan.expected - scan.present) + " pixels in colour 0" + read);
     }
     if (scan.outOfRange > 0) {
       const uint32_t shown = static_cast<uint32_t>(scan.firstOutOfRangeValue) & kColourMask;
       addAt("colour-out-of-range", scan.firstOutOfRangeField,
-          "the value " + std::to_string(scan.firstOutOfRangeValue) + " at row " +
-              std::to_string(rowOfField(scan.firstOutOfRangeField, width)) + ", column " +
-              std::to_string(columnOfField(scan.firstOutOfRangeField, width)) +
-              " is outside -1 to 255: the player draws colour " + std::to_string(shown) +
-              " (its low 8 bits)" +
-              (scan.outOfRange > 1
-                   ? "; " + std::to_string(scan.outOfRange - 1) +
-                         (scan.outOfRange == 2 ? " more value is" : " more values are") +
-                         " out of range"
-                   : "") +
-              read);
+            "the value " + std::to_string(scan.firstOutOfRangeValue) + " at row " +
+                std::to_string(rowOfField(scan.firstOutOfRangeField, width)) + ", column " +
+                std::to_string(columnOfField(scan.firstOutOfRangeField, width)) +
+                " is outside -1 to 255: the player draws colour " + std::to_string(shown) +
+                " (its low 8 bits)" +
+                (scan.outOfRange > 1
+                     ? "; " + std::to_string(scan.outOfRange - 1) +
+                           (scan.outOfRange == 2 ? " more value is" : " more values are") +
+                           " out of range"
+                     : "") +
+                read);
     }
     if (scan.emptyFields > 0) {
       addAt("empty-picture-field", scan.firstEmptyField,
-          "field " + std::to_string(scan.firstEmptyField) + " (row " +
-              std::to_string(rowOfField(scan.firstEmptyField, width)) + ", column " +
-              std::to_string(columnOfField(scan.firstEmptyField, width)) +
-              ") is empty and the player draws it in colour 0; " +
-              std::to_string(scan.emptyFields) +
-              (scan.emptyFields == 1 ? " empty field" : " empty fields") +
-              " in all (a comma at the end of a line adds an empty field and "
-              "shifts every later pixel)" +
-              read);
+            "field " + std::to_string(scan.firstEmptyField) + " (row " +
+                std::to_string(rowOfField(scan.firstEmptyField, width)) + ", column " +
+                std::to_string(columnOfField(scan.firstEmptyField, width)) +
+                ") is empty and the player draws it in colour 0; " +
+                std::to_string(scan.emptyFields) +
+                (scan.emptyFields == 1 ? " empty field" : " empty fields") +
+                " in all (a comma at the end of a line adds an empty field and "
+                "shifts every later pixel)" +
+                read);
     }
     // Words and other stray text after the values are told above, as what
     // they are; only numbers there suggest a wrong size.
     if (numericExtras > 0) {
       addAt("extra-picture-values", scan.expected + 1,
-          "has " + std::to_string(numericExtras) +
-              (numericExtras == 1 ? " more value" : " more values") + " after its " +
-              std::to_string(scan.expected) + ": the player never reads them; is the size right?" +
-              read);
+            "has " + std::to_string(numericExtras) +
+                (numericExtras == 1 ? " more value" : " more values") + " after its " +
+                std::to_string(scan.expected) +
+                ": the player never reads them; is the size right?" + read);
     }
   }
 
@@ -209,24 +210,24 @@ class PictureChecker {
       const std::size_t which = extra ? 1 : 0;
       if (counts[which]++ > 0) continue;
       firstFields[which] = field;
-      messages[which] =
-          extra ? quotedText(text) + " is not a number; it comes after the " +
-                      std::to_string(scan.expected) + " values, so the player never reads it"
-                : quotedText(text) + " is not a number: the player reads it as " +
-                      std::to_string(values[index]) + " for the pixel at row " +
-                      std::to_string(rowOfField(field, scan.width)) + ", column " +
-                      std::to_string(columnOfField(field, scan.width));
+      messages[which] = extra ? quotedText(text) + " is not a number; it comes after the " +
+                                    std::to_string(scan.expected) +
+                                    " values, so the player never reads it"
+                              : quotedText(text) + " is not a number: the player reads it as " +
+                                    std::to_string(values[index]) + " for the pixel at row " +
+                                    std::to_string(rowOfField(field, scan.width)) + ", column " +
+                                    std::to_string(columnOfField(field, scan.width));
     }
     for (std::size_t which = 0; which < 2; ++which) {
       if (counts[which] == 0) continue;
       const int64_t more = counts[which] - 1;
-      addAt("not-a-number", firstFields[which],
-            messages[which] +
-                (more > 0 ? "; " + std::to_string(more) +
-                                (more == 1 ? " more field is" : " more fields are") +
-                                " not a number"
-                          : "") +
-                read);
+      addAt(
+          "not-a-number", firstFields[which],
+          messages[which] +
+              (more > 0 ? "; " + std::to_string(more) +
+                              (more == 1 ? " more field is" : " more fields are") + " not a number"
+                        : "") +
+              read);
     }
     return numericExtras;
   }

@@ -94,9 +94,9 @@ ImportedPicture imageToPicture(const RgbaImage& image, const Palette& palette,
       }
     }
     bool exact = false;
-    const int32_t entry = nearestEntry(static_cast<uint8_t>(wanted[0]),
-                                       static_cast<uint8_t>(wanted[1]),
-                                       static_cast<uint8_t>(wanted[2]), palette, exact);
+    const int32_t entry =
+        nearestEntry(static_cast<uint8_t>(wanted[0]), static_cast<uint8_t>(wanted[1]),
+                     static_cast<uint8_t>(wanted[2]), palette, exact);
     picture.values.push_back(entry);
     if (!exact) ++picture.inexactPixels;
     if (carried.empty()) continue;
@@ -116,12 +116,12 @@ ImportedPicture imageToPicture(const RgbaImage& image, const Palette& palette,
 }
 
 std::string gimpPaletteText(const Palette& palette, const std::string& name) {
-  std::string text = "GIMP Palette\nName: " + name + "\nColumns: " +
-                     std::to_string(kSwatchColumns) + "\n#\n";
+  std::string text =
+      "GIMP Palette\nName: " + name + "\nColumns: " + std::to_string(kSwatchColumns) + "\n#\n";
   for (std::size_t i = 0; i < palette.size(); ++i) {
     char line[32];
-    std::snprintf(line, sizeof line, "%3u %3u %3u\t%zu\n", palette[i].r, palette[i].g,
-                  palette[i].b, i);
+    std::snprintf(line, sizeof line, "%3u %3u %3u\t%zu\n", palette[i].r, palette[i].g, palette[i].b,
+                  i);
     text += line;
   }
   return text;
@@ -136,9 +136,10 @@ RgbaImage paletteSwatch(const Palette& palette) {
     for (int32_t x = 0; x < image.width; ++x) {
       const Rgb& colour =
           palette[static_cast<std::size_t>(y / kSwatchCell * kSwatchColumns + x / kSwatchCell)];
-      uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                    static_cast<std::size_t>(x)) *
-                                   kChannels];
+      uint8_t* pixel =
+          &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                       static_cast<std::size_t>(x)) *
+                      kChannels];
       pixel[0] = colour.r;
       pixel[1] = colour.g;
       pixel[2] = colour.b;

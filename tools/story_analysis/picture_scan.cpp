@@ -36,9 +36,7 @@ void countEmptyFields(PictureScan& scan) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isRadixDigit(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isRadixDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");

@@ -55,9 +55,9 @@ struct PageFile {
   StoryPathStatus openStatus = StoryPathStatus::Opened;  // and why
   PageFields fields;                              // fields 1 to 20, trailing-quote rule applied
   std::array<std::string, kTextLineCount> lines;  // fields 21 to 25, as read
-  int64_t extraFields = 0;  // non-blank fields after field 25, which the player never reads
-  std::string firstExtra;   // the first of them
-  std::string bytes;        // the file as it is on disk
+  int64_t extraFields = 0;       // non-blank fields after field 25, which the player never reads
+  std::string firstExtra;        // the first of them
+  std::string bytes;             // the file as it is on disk
   std::vector<FieldSpan> spans;  // where each field the player reads lies, and the extra ones
   std::vector<FieldSpan> textSpans;  // every field of the file read as text, for its lines' layout
   bool exists() const { return openError == 0; }

@@ -50,7 +50,9 @@ Utf8Sequence utf8SequenceAt(std::string_view bytes, std::size_t at) {
 }
 
 void appendUtf8(std::string& out, char32_t c) {
-  const auto byte = [](char32_t value) { return static_cast<char>(static_cast<unsigned char>(value)); };
+  const auto byte = [](char32_t value) {
+    return static_cast<char>(static_cast<unsigned char>(value));
+  };
   if (c < 0x80) {
     out += byte(c);
   } else if (c < 0x800) {
