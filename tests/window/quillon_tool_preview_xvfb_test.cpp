@@ -24,10 +24,6 @@ using story_test::StoryFolder;
 
 constexpr int32_t kPreviewedPage = 3;
 
-std::filesystem::path toolExecutable() {
-  return quillonExecutable().parent_path() / "tools" / "quillon-tool";
-}
-
 PageText pageTitled(const std::string& title) {
   PageText page;
   page.title = title;
@@ -45,8 +41,8 @@ class QuillonToolPreviewUnderXvfb : public ::testing::Test {
     if (!xvfbToolsAvailable()) {
       GTEST_SKIP() << "Xvfb, xdotool, xwininfo or ImageMagick's import is not installed";
     }
-    ASSERT_TRUE(std::filesystem::exists(toolExecutable()))
-        << "build the quillon-tool target first: " << toolExecutable();
+    ASSERT_TRUE(std::filesystem::exists(quillonToolExecutable()))
+        << "build the quillon-tool target first: " << quillonToolExecutable();
     server_ = std::make_unique<XvfbServer>();
     ASSERT_TRUE(server_->running()) << "Xvfb did not start";
   }
@@ -59,8 +55,8 @@ class QuillonToolPreviewUnderXvfb : public ::testing::Test {
     expected.writePage(0, page);
     const std::filesystem::path shot = expected.root() / "screen.png";
     const CommandResult played = runOnDisplay(
-        server_->display(), {toolExecutable().string(), "play", expected.root().string(), "--keys",
-                             "", "--screenshot", shot.string()});
+        server_->display(), {quillonToolExecutable().string(), "play", expected.root().string(),
+                             "--keys", "", "--screenshot", shot.string()});
     EXPECT_EQ(played.exitStatus, 100) << played.output;
     RgbImage image;
     EXPECT_TRUE(readPng(shot.string(), image)) << shot;
@@ -85,7 +81,7 @@ TEST_F(QuillonToolPreviewUnderXvfb, ShowsTheStartPageAndEverySavedChangeOfItsFil
   ASSERT_NE(after.rgb, repainted.rgb);
 
   ChildProgram preview(
-      toolExecutable(), story.root(), server_->display(), {}, ErrorStream::File,
+      quillonToolExecutable(), story.root(), server_->display(), {}, ErrorStream::File,
       {"preview", story.root().string(), "--page", std::to_string(kPreviewedPage)});
   const std::string window = waitForWindowOf(server_->display(), preview.pid());
   ASSERT_FALSE(window.empty()) << preview.standardError();
