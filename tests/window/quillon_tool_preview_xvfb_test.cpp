@@ -104,5 +104,35 @@ TEST_F(QuillonToolPreviewUnderXvfb, ShowsTheStartPageAndEverySavedChangeOfItsFil
   EXPECT_EQ(exitStatus, 0) << preview.standardError();
 }
 
+// A file saved half-way (here: a picture not there yet) would end the
+// player; the preview tells the player's message and starts again at that
+// page once the next change comes.
+TEST_F(QuillonToolPreviewUnderXvfb, StartsAgainAtThePageAfterARuntimeErrorOnceAFileChanges) {
+  StoryFolder story;
+  story.writePage(kPreviewedPage, pageTitled("Before"));
+  ChildProgram preview(
+      quillonToolExecutable(), story.root(), server_->display(), {}, ErrorStream::File,
+      {"preview", story.root().string(), "--page", std::to_string(kPreviewedPage)});
+  ASSERT_TRUE(waitUntil([&] {
+    return preview.standardError().find("waiting for a change to start again at page 3") !=
+           std::string::npos;
+  })) << preview.standardError();
+  EXPECT_NE(preview.standardError().find("runtime error 2 (file not found) at line 94"),
+            std::string::npos)
+      << preview.standardError();
+
+  story.writePicture("good0302.VIS", story_test::kSmallPicture, 3);
+  const RgbImage expected = expectedScreen(pageTitled("Before"), story_test::kSmallPicture);
+  const std::string window = waitForWindowOf(server_->display(), preview.pid());
+  ASSERT_FALSE(window.empty()) << preview.standardError();
+  RgbImage shown;
+  ASSERT_TRUE(waitForScreen(server_->display(), window, expected, shown))
+      << describeDifference(shown, expected);
+  ASSERT_TRUE(pressKeys(server_->display(), window, {"Escape"}));
+  int exitStatus = -1;
+  ASSERT_TRUE(preview.waitForExit(10s, exitStatus)) << preview.standardError();
+  EXPECT_EQ(exitStatus, 0);
+}
+
 }  // namespace
 }  // namespace quillon
