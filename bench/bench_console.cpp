@@ -7,6 +7,7 @@
 
 #include "bench_story.h"
 #include "display/framebuffer.h"
+#include "display/page_drawing.h"
 #include "display/text_console.h"
 
 namespace quillon::bench {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_story.h"
-#include "data/picture.h"
+#include "data/draw_page_picture.h"
 
 namespace quillon::bench {
 namespace {

@@ -8,8 +8,9 @@
 #include <stdexcept>
 
 #include "bench_story.h"
+#include "data/draw_page_picture.h"
 #include "data/page_file.h"
-#include "data/picture.h"
+#include "player/page_cycle.h"
 #include "player/story_screen.h"
 #include "player/story_state.h"
 

@@ -11,10 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "data/picture.h"
+#include "data/tile_background.h"
 #include "display/framebuffer.h"
 #include "display/front_end.h"
 #include "display/headless_front_end.h"
+#include "display/page_drawing.h"
 #include "display/text_console.h"
 
 namespace quillon::bench {

@@ -17,9 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "data/draw_page_picture.h"
 #include "data/picture.h"
 #include "data/record_reader.h"
+#include "data/tile_background.h"
 #include "display/framebuffer.h"
+#include "display/page_drawing.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // A page's picture, drawn twice from its file: as an 8 x 8 thumbnail in the
 // page's cell of the map page, and at full size centred on the background.
+#include "data/draw_page_picture.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -8,14 +10,16 @@
 #include "data/picture_drawing.h"
 #include "data/progress_copies.h"
 #include "data/record_reader.h"
+#include "data/thumbnail_block.h"
 #include "data/video_page_roles.h"
 #include "display/framebuffer.h"
+#include "display/page_drawing.h"
 
 namespace quillon {
 namespace {
 
-constexpr int32_t kMapColumns = 40;
-constexpr int32_t kMissingPixelColour = 0;  // what a read past the file's end gives
+constexpr int32_t kMapColumns = kScreenWidth / AA;  // the map's cells: 40 a row
+constexpr int32_t kMissingPixelColour = 0;          // what a read past the file's end gives
 constexpr int32_t kBlackCell = 0;
 
 // Keeps a coordinate within one pixel of the page: whether a point or a box

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/host_file.h"
+#include "display/letter_case.h"
 
 namespace quillon {
 namespace {
@@ -85,14 +86,6 @@ StoryPathStatus statusOfError(int error) {
     default:  // EACCES, EPERM, and whatever else the host refuses with
       return StoryPathStatus::NotReadable;
   }
-}
-
-char foldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return foldAsciiCase(x) == foldAsciiCase(y);
-         });
 }
 
 // The entry of `folder` whose name equals `name` ignoring case. Of several

@@ -1,6 +1,7 @@
 // Numeric text of record fields. Everything here is locale-free: the C
 // library's strtod would read a decimal comma in some locales.
 #include "data/number_text.h"
+#include "display/letter_case.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,8 +17,6 @@ constexpr int32_t kIntegerOutOfRange = std::numeric_limits<int32_t>::min();
 constexpr uint64_t kUnsignedLongMax = 4294967295u;
 // Exponents beyond this are all the same for deciding overflow against underflow.
 constexpr int64_t kExponentSaturation = 1000000000;
-
-char foldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isCSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/picture.h"
 #include "data/picture_drawing.h"
 #include "data/video_page_roles.h"
+#include "display/display_lock.h"
 #include "display/framebuffer.h"
 
 namespace quillon {

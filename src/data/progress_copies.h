@@ -10,6 +10,7 @@
 namespace quillon {
 
 inline constexpr int64_t kProgressRowStep = 4;
+inline constexpr int32_t kProgressPixelLimit = 576;
 
 // Whether a picture XS x YS is shown while it is drawn: its pixel count, a
 // product that wraps as a 32-bit integer, is greater than 576.

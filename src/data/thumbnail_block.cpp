@@ -1,7 +1,8 @@
+#include "data/thumbnail_block.h"
+
 #include <algorithm>
 
 #include "data/extended_float.h"
-#include "data/picture.h"
 
 namespace quillon {
 

@@ -1,16 +1,18 @@
 // The tiled background: one small picture repeated over the whole work page at
 // start-up, shown tile row by tile row.
+#include "data/tile_background.h"
+
 #include "data/picture.h"
 #include "data/picture_drawing.h"
 #include "data/record_reader.h"
 #include "data/video_page_roles.h"
 #include "display/framebuffer.h"
+#include "display/page_drawing.h"
 
 namespace quillon {
 namespace {
 
 constexpr int32_t kBackgroundSlot = 1;
-constexpr int32_t kBackgroundTileSize = 24;
 constexpr int32_t kTiledPages[] = {kVisiblePage, kMapPage, kBackgroundPage};
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/framebuffer.h"
-
 namespace quillon {
 
 namespace {

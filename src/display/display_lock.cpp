@@ -1,8 +1,8 @@
 // The display lock: one operating-system mutex shared with the presenter,
 // made re-entrant for drawing code by a per-thread nesting count.
-#include <mutex>
+#include "display/display_lock.h"
 
-#include "display/framebuffer.h"
+#include <mutex>
 
 namespace quillon {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "display/window_title.h"
+#include "display/executable_path.h"
 
 namespace quillon {
 

@@ -5,7 +5,10 @@
 
 namespace quillon {
 
-using Glyph = std::array<uint8_t, 8>;
+// A glyph's width and height in pixels: one text cell.
+inline constexpr int32_t kFontCellSize = 8;
+
+using Glyph = std::array<uint8_t, kFontCellSize>;
 using FontTable = std::array<Glyph, 256>;
 extern const FontTable kFont8x8;
 

@@ -1,12 +1,15 @@
 // The display record and drawing context, opening and closing the display,
 // and the choice of work and visible page.
 #include "display/framebuffer.h"
+#include "display/display_lock.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "display/executable_path.h"
+#include "display/font.h"
 #include "display/front_end.h"
 #include "display/palette.h"
 #include "display/presenter.h"
@@ -19,7 +22,6 @@ namespace quillon {
 
 namespace {
 
-constexpr int32_t kFontCellSize = 8;
 constexpr int32_t kMaxOneBytePixelDepth = 8;
 constexpr int32_t kValidDepths[] = {1, 2, 4, 8, 15, 16, 24, 32};
 constexpr uint32_t kVisiblePageFactor = 256;

@@ -1,10 +1,10 @@
 #pragma once
 // Indexed framebuffer: video pages of 8-bit colour indices, one palette,
 // a work page for drawing and a visible page the front end shows.
-#include <array>
 #include <cstdint>
-#include <mutex>
 #include <vector>
+
+#include "display/palette.h"
 
 namespace quillon {
 
@@ -14,14 +14,6 @@ inline constexpr int32_t kStoryDepth = 8;
 inline constexpr int32_t kStoryPageCount = 16;
 inline constexpr int32_t kResetDepth = 4;
 inline constexpr int32_t kResetPageCount = 8;
-
-struct Rgb {
-  uint8_t r = 0;
-  uint8_t g = 0;
-  uint8_t b = 0;
-  bool operator==(const Rgb&) const = default;
-};
-using Palette = std::array<Rgb, 256>;
 
 struct DisplayRecord {
   int32_t width = 0;
@@ -48,7 +40,7 @@ struct DrawingContext {
   uint8_t background = 0;
 };
 
-// openScreen, resetScreen and copyPage return error numbers: kNoError, or
+// openScreen and resetScreen return error numbers: kNoError, or
 // kIllegalFunctionCall when the display could not be opened or a page number
 // lies out of range.
 int32_t openScreen(int32_t width, int32_t height, int32_t depth, int32_t pageCount);
@@ -56,31 +48,9 @@ int32_t openScreen(int32_t width, int32_t height, int32_t depth, int32_t pageCou
 // display is open, kSetPagesWithoutDisplay. Never an error.
 inline constexpr int32_t kSetPagesWithoutDisplay = -1;
 int32_t setPages(int32_t work, int32_t visible);
-int32_t copyPage(int32_t from, int32_t to);
-void setPixel(float x, float y, int32_t colour);
-void fillBox(float x1, float y1, float x2, float y2, int32_t colour);
 int32_t resetScreen();
 // The end-of-program close: closeWindow, then release the pages.
 void closeDisplay();
-
-// Rounds half away from zero; returns false for values that cannot lie on
-// any page (NaN, infinities, magnitudes beyond the int32 range).
-bool convertCoordinate(float value, int32_t& out);
-
-// The display lock. lockDisplay/unlockDisplay nest on the calling thread;
-// the presenter takes displayMutex() directly for a whole pass.
-void lockDisplay();
-void unlockDisplay();
-std::mutex& displayMutex();
-
-// Holds the display lock for a scope on the calling thread.
-class DisplayLock {
- public:
-  DisplayLock() { lockDisplay(); }
-  ~DisplayLock() { unlockDisplay(); }
-  DisplayLock(const DisplayLock&) = delete;
-  DisplayLock& operator=(const DisplayLock&) = delete;
-};
 
 // Current display, or nullptr when none is open. Read the visible page,
 // palette and changed-row flags only under the display lock.

@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "display/framebuffer.h"
+#include "display/display_lock.h"
 #include "display/presenter.h"
 
 namespace quillon {

@@ -7,6 +7,15 @@
 namespace quillon {
 
 inline constexpr int32_t kKeyQueueSlots = 16;
+
+// One-byte key codes that have a meaning of their own: the key wait acts on
+// Escape, Tab and Backspace; the others are named where keys are written.
+inline constexpr int32_t kBackspaceKeyCode = 8;
+inline constexpr int32_t kTabKeyCode = 9;
+inline constexpr int32_t kEnterKeyCode = 13;
+inline constexpr int32_t kEscapeKeyCode = 27;
+inline constexpr int32_t kSpaceKeyCode = 32;
+
 inline constexpr int32_t kExtendedKeyPrefix = 255;
 // Extended key code for IBM PC extended code `code`: 255 + 256 * code.
 constexpr int32_t extendedKeyCode(int32_t code) { return kExtendedKeyPrefix + 256 * code; }

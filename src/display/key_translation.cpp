@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "display/key_queue.h"
+#include "display/letter_case.h"
 
 namespace quillon {
 
@@ -144,34 +145,6 @@ Column columnOf(KeyModifiers modifiers) {
   return kPlain;
 }
 
-// Upper and lower case letter pairs of code page 437 beyond ASCII, the
-// character set in which the front end reports produced and base characters.
-struct CasePair {
-  uint32_t upper;
-  uint32_t lower;
-};
-constexpr std::array<CasePair, 8> kCp437CasePairs{{
-    {128, 135},  // C cedilla
-    {154, 129},  // u diaeresis
-    {144, 130},  // e acute
-    {142, 132},  // a diaeresis
-    {143, 134},  // a ring
-    {146, 145},  // ae
-    {153, 148},  // o diaeresis
-    {165, 164},  // n tilde
-}};
-
-// The other case of a letter; other characters are their own swap.
-uint32_t swapCase(uint32_t character) {
-  if (character >= 'A' && character <= 'Z') return character + ('a' - 'A');
-  if (character >= 'a' && character <= 'z') return character - ('a' - 'A');
-  for (const CasePair& pair : kCp437CasePairs) {
-    if (character == pair.upper) return pair.lower;
-    if (character == pair.lower) return pair.upper;
-  }
-  return character;
-}
-
 // A produced character as a result. Characters above 255 have no place in
 // a key code (they would read as extended codes) and reach the queue only
 // through character events, so the key-down gives nothing for them.
@@ -199,7 +172,7 @@ int32_t translateKeyDown(int32_t scanCode, bool extended, KeyModifiers modifiers
   if (column == kPlain && produced != 0) return characterResult(produced);
   const int32_t value = kMainTable[static_cast<std::size_t>(scanCode)][column];
   if (value > static_cast<int32_t>(kLargestCharacter) &&
-      (produced == base || produced == swapCase(base))) {
+      (produced == base || produced == swapCp437LetterCase(base))) {
     return value;
   }
   return characterResult(produced);

@@ -1,9 +1,12 @@
 // Drawing into the work page and copying whole pages: setPixel, fillBox and
 // copyPage, all clipped to the drawing context's clip rectangle.
+#include "display/page_drawing.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "display/coordinate_conversion.h"
+#include "display/display_lock.h"
 #include "display/framebuffer.h"
 #include "display/presenter.h"
 #include "errors/error_numbers.h"

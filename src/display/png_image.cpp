@@ -1,4 +1,6 @@
 #include "display/png_image.h"
+#include "display/display_lock.h"
+#include "display/framebuffer.h"
 
 #include <png.h>
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "display/framebuffer.h"
-
 namespace quillon {
 
 struct RgbImage {

@@ -1,6 +1,7 @@
 // The presentation pass: the changed rows of the visible page, converted
 // through the window's palette into the image a window shows.
 #include "display/presenter.h"
+#include "display/framebuffer.h"
 
 #include <algorithm>
 

@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "display/framebuffer.h"
+#include "display/display_lock.h"
+#include "display/palette.h"
 
 namespace quillon {
 

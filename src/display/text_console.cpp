@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display/display_lock.h"
 #include "display/font.h"
 #include "display/framebuffer.h"
 #include "display/front_end.h"
@@ -14,14 +15,7 @@
 namespace quillon {
 namespace {
 
-constexpr int32_t kCellSize = 8;
 constexpr std::size_t kMaxRunLength = 1024;
-constexpr int32_t kTabStop = 8;
-constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kCarriageReturn = 13;
 constexpr uint8_t kBlank = 32;
 // Printed on its own, this byte underlines its cell instead of blanking it.
 constexpr uint8_t kUnderlineByte = 255;
@@ -61,8 +55,8 @@ WorkSurface workSurface() {
   surface.width = display->width;
   surface.height = display->height;
   surface.pitch = display->pitch;
-  surface.gridColumns = std::min(gConsole.columns, display->width / kCellSize);
-  surface.gridRows = std::min(gConsole.rows, display->height / kCellSize);
+  surface.gridColumns = std::min(gConsole.columns, display->width / kFontCellSize);
+  surface.gridRows = std::min(gConsole.rows, display->height / kFontCellSize);
   return surface;
 }
 
@@ -81,18 +75,18 @@ void drawCell(const WorkSurface& surface, int32_t row, int32_t column, uint8_t b
               bool underlineOnly) {
   if (row < 0 || column < 0 || row >= surface.gridRows || column >= surface.gridColumns) return;
   const DrawingContext& context = drawingContext();
-  const int32_t left = column * kCellSize;
-  const int32_t top = row * kCellSize;
+  const int32_t left = column * kFontCellSize;
+  const int32_t top = row * kFontCellSize;
   if (underlineOnly) {
-    std::memset(pixelRow(surface, top + kCellSize - 1) + left, context.foreground,
-                static_cast<std::size_t>(kCellSize));
+    std::memset(pixelRow(surface, top + kFontCellSize - 1) + left, context.foreground,
+                static_cast<std::size_t>(kFontCellSize));
     return;
   }
   const Glyph& glyph = kFont8x8[byte];
-  for (int32_t glyphRow = 0; glyphRow < kCellSize; ++glyphRow) {
+  for (int32_t glyphRow = 0; glyphRow < kFontCellSize; ++glyphRow) {
     uint8_t* out = pixelRow(surface, top + glyphRow) + left;
     const uint32_t bits = glyph[static_cast<std::size_t>(glyphRow)];
-    for (int32_t bit = 0; bit < kCellSize; ++bit) {
+    for (int32_t bit = 0; bit < kFontCellSize; ++bit) {
       out[bit] = ((bits >> bit) & 1u) != 0 ? context.foreground : context.background;
     }
   }
@@ -119,26 +113,26 @@ class Printer {
     for (std::size_t i = 0; i < length; ++i) {
       const uint8_t byte = text[i];
       switch (byte) {
-        case kBell:
+        case kBellByte:
           if (FrontEnd* frontEnd = currentFrontEnd()) frontEnd->beep();
           break;
-        case kBackspace:
+        case kBackspaceByte:
           flushRun();
           filledBottomRight_ = false;
           if (column_ > 0) --column_;
           break;
-        case kLineFeed:
+        case kLineFeedByte:
           flushRun();
           filledBottomRight_ = false;
           column_ = 0;
           ++row_;
           break;
-        case kCarriageReturn:
+        case kCarriageReturnByte:
           flushRun();
           filledBottomRight_ = false;
           column_ = 0;
           break;
-        case kTab:
+        case kTabByte:
           appendTab();
           break;
         default:
@@ -165,7 +159,8 @@ class Printer {
       markWorkRowsChanged(0, surface_.height - 1);
     } else if (drewRows_ && firstDrawnRow_ < surface_.gridRows) {
       const int32_t lastRow = std::min(lastDrawnRow_, surface_.gridRows - 1);
-      markWorkRowsChanged(firstDrawnRow_ * kCellSize, lastRow * kCellSize + kCellSize - 1);
+      markWorkRowsChanged(firstDrawnRow_ * kFontCellSize,
+                          lastRow * kFontCellSize + kFontCellSize - 1);
     }
   }
 
@@ -225,12 +220,12 @@ class Printer {
     scrolled_ = true;
     if (!surface_.valid()) return;
     const uint8_t background = drawingContext().background;
-    const int32_t gridHeight = surface_.gridRows * kCellSize;
+    const int32_t gridHeight = surface_.gridRows * kFontCellSize;
     if (rows >= surface_.gridRows) {
       fillRows(surface_, 0, gridHeight - 1, background);
       return;
     }
-    const int32_t shift = static_cast<int32_t>(rows) * kCellSize;
+    const int32_t shift = static_cast<int32_t>(rows) * kFontCellSize;
     for (int32_t y = 0; y + shift < gridHeight; ++y) {
       std::memcpy(pixelRow(surface_, y), pixelRow(surface_, y + shift),
                   static_cast<std::size_t>(surface_.width));

@@ -14,7 +14,4 @@ inline constexpr std::size_t kTitlePathLimit = 126;
 // characters, with everything from its last "." removed.
 std::string windowTitleFromPath(std::string_view path);
 
-// The path of the running executable, or an empty string if it can't be had.
-std::string executablePath();
-
 }  // namespace quillon

@@ -1,9 +1,10 @@
 // The error table and the abort message. Composition writes into a caller's
 // buffer with hand-made number formatting, so a signal handler can use it.
+#include "errors/abort_message.h"
+
 #include <array>
 
 #include "errors/error_numbers.h"
-#include "errors/runtime_error.h"
 
 namespace quillon {
 

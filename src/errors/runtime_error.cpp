@@ -1,6 +1,7 @@
 // The error state and the program's ending. The ending takes no lock and
 // allocates nothing, so fatal signals on any thread share it.
 #include "errors/runtime_error.h"
+#include "errors/abort_message.h"
 
 #include <array>
 #include <atomic>

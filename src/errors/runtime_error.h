@@ -1,23 +1,16 @@
 #pragma once
-// The program's ending: abort messages, runtimeError, checkIndex, endProgram.
+// The program's ending: the error state, runtimeError, checkIndex, endProgram.
 // Nothing here allocates on the way out, so the same path serves fatal signals.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "errors/abort_message.h"
+
 namespace quillon {
 
 inline constexpr const char* kModuleName = "Quillon";
-inline constexpr std::size_t kMessageBufferSize = 1024;
 
-// Text of row `number` of the error table, or nullptr outside 0..17.
-const char* errorText(int32_t number);
-
-// Composes the abort message into `buffer` (NUL-terminated, at most size-1
-// characters) and returns its length. Async-signal-safe.
-// `module` or `function` may be nullptr (not set).
-std::size_t composeAbortMessage(int32_t number, int32_t location, const char* module,
-                                const char* function, char* buffer, std::size_t size);
 // The message the ending writes for `number` at `location`, with the module
 // and function names of the error state, byte for byte.
 std::string abortMessage(int32_t number, int32_t location);

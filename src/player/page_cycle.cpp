@@ -1,23 +1,28 @@
 // The player's main procedure: start-up, then one page entry after another
 // until Escape, a runtime error or the end of a script of keys ends the story.
+#include "player/page_cycle.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "data/draw_page_picture.h"
 #include "data/page_file.h"
-#include "data/picture.h"
 #include "data/record_reader.h"
+#include "data/tile_background.h"
+#include "data/video_page_roles.h"
 #include "display/framebuffer.h"
 #include "display/key_queue.h"
+#include "display/page_drawing.h"
 #include "display/text_console.h"
 #include "errors/error_numbers.h"
 #include "errors/runtime_error.h"
 #include "errors/step_result.h"
+#include "player/availability_rule.h"
 #include "player/key_wait.h"
 #include "player/page_observer.h"
 #include "player/story_outcome.h"
@@ -30,12 +35,6 @@ namespace {
 constexpr int32_t kTextForeground = 15;
 constexpr int32_t kTextBackground = 0;
 constexpr int32_t kBlack = 0;
-constexpr int32_t kStartPage = 0;
-constexpr int32_t kHighestPage = 1000;
-constexpr int32_t kBandWidth = 38;
-constexpr std::string_view kEscapeKey = "\x1b";
-constexpr std::string_view kTabKey = "\t";
-constexpr std::string_view kBackspaceKey = "\b";
 
 // Runs one table's creation; exhausted memory fails the step.
 template <typename Create>
@@ -92,6 +91,8 @@ StepResult startUp(const StoryRoot& folder, StoryState& state) {
   return tileBackground(folder);
 }
 
+StepResult countVisitOf(void* context) { return countVisit(*static_cast<StoryState*>(context)); }
+
 // Entering page 0 at any time starts the story afresh.
 void applyRestartRule(StoryState& state) {
   if (state.PL != kStartPage) return;
@@ -99,22 +100,6 @@ void applyRestartRule(StoryState& state) {
   std::fill(state.GRAI.begin(), state.GRAI.end(), 0);
   state.PC = 0;
   state.PS = kLabelHidden;
-}
-
-StepResult countVisitOf(void* context) { return countVisit(*static_cast<StoryState*>(context)); }
-
-// One page entry, up to its screen on the visible page.
-StepResult enterPage(const StoryRoot& folder, StoryState& state) {
-  applyRestartRule(state);
-  StepResult step = loadPageFile(folder, state.PL, state.BK, state.page);
-  if (step.failed()) return step;
-  step = drawPagePicture(folder, state.PL, state.page.F2, state.page.XX, state.page.YY,
-                         countVisitOf, &state);
-  if (step.failed()) return step;
-  step = composeStoryScreen(state);
-  if (step.failed()) return step;
-  showStoryScreen(state);
-  return StepResult();
 }
 
 // Escape: the blank window, then the end.
@@ -142,10 +127,10 @@ std::optional<StoryOutcome> waitAndDispatch(StoryState& state) {
         return std::nullopt;
       }
     }
-    if (C == kEscapeKey) return endByEscape();
-    if (C == kTabKey) {
+    if (C == keyStringFromCode(kEscapeKeyCode)) return endByEscape();
+    if (C == keyStringFromCode(kTabKeyCode)) {
       if (showMap() == KeySupply::Ended) return StoryOutcome::keysRanOut();
-    } else if (C == kBackspaceKey) {
+    } else if (C == keyStringFromCode(kBackspaceKeyCode)) {
       state.PS = state.PS == kLabelShown ? kLabelHidden : kLabelShown;
       showStoryScreen(state);
     }
@@ -171,6 +156,19 @@ StoryOutcome play(const StoryRoot& folder, int32_t startPage) {
 
 }  // namespace
 
+StepResult enterPage(const StoryRoot& folder, StoryState& state) {
+  applyRestartRule(state);
+  StepResult step = loadPageFile(folder, state.PL, state.BK, state.page);
+  if (step.failed()) return step;
+  step = drawPagePicture(folder, state.PL, state.page.F2, state.page.XX, state.page.YY,
+                         countVisitOf, &state);
+  if (step.failed()) return step;
+  step = composeStoryScreen(state);
+  if (step.failed()) return step;
+  showStoryScreen(state);
+  return StepResult();
+}
+
 StepResult countVisit(StoryState& state) {
   const StepResult checked = guard(checkIndex(state.PL, 0, state.MP), GuardedStep::CountVisit);
   if (checked.failed()) return checked;
@@ -181,38 +179,12 @@ StepResult countVisit(StoryState& state) {
   return StepResult();
 }
 
-StepResult applyAvailabilityRule(StoryState& state, int32_t T) {
-  const auto choice = static_cast<std::size_t>(T);
-  const int32_t DDAI = state.page.DDAI[choice];
-  state.CMAI[choice] = kNotOffered;
-  // The count is read whatever the sign, so any condition beyond the table
-  // fails. |-2147483648| does not fit 32 bits: it is out of range all the same.
-  const int64_t magnitude = DDAI < 0 ? -int64_t{DDAI} : int64_t{DDAI};
-  const auto index =
-      static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
-  const StepResult checked = guard(checkIndex(index, 0, state.MP), GuardedStep::CheckCondition);
-  if (checked.failed()) return checked;
-  const int32_t visits = state.GRAI[static_cast<std::size_t>(index)];
-  if (DDAI < 0 && visits == 0) state.CMAI[choice] = kOfferedNotVisited;
-  if (DDAI > 0 && visits > 0) state.CMAI[choice] = kOfferedVisited;
-  if (DDAI == 0) state.CMAI[choice] = kOfferedAlways;
-  return StepResult();
-}
-
-StepResult applyAvailabilityRules(StoryState& state) {
-  for (int32_t T = 1; T <= kChoiceCount; ++T) {
-    const StepResult rule = applyAvailabilityRule(state, T);
-    if (rule.failed()) return rule;
-  }
-  return StepResult();
-}
-
 StoryOutcome runStory(const StoryRoot& folder, int32_t startPage) {
   // A fresh error state for every run.
   setModuleName(kModuleName);
   setFunctionName("");
   setErrorNumber(kNoError);
-  const StoryOutcome outcome = play(folder, startPage);
+  StoryOutcome outcome = play(folder, startPage);
   // What the ending closes, in its order: the display, then every file.
   closeDisplay();
   closeAllSlots();

@@ -1,3 +1,6 @@
+// The centring column and the percentage label.
+#include "player/screen_text.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -5,7 +8,7 @@
 #include <system_error>
 
 #include "data/extended_float.h"
-#include "player/story_screen.h"
+#include "display/text_console.h"
 
 namespace quillon {
 

@@ -3,7 +3,7 @@
 #include "data/record_reader.h"
 #include "display/front_end.h"
 #include "display/key_queue.h"
-#include "player/story_state.h"
+#include "player/page_cycle.h"
 
 namespace quillon {
 

@@ -1,28 +1,23 @@
 // The story screen: the title, the five text lines and the menu line over the
 // page's picture, the percentage label, and the map view.
+#include "player/story_screen.h"
+
 #include <string>
-#include <string_view>
 
 #include "data/page_file.h"
 #include "data/record_reader.h"
-#include "display/framebuffer.h"
+#include "data/video_page_roles.h"
+#include "display/page_drawing.h"
 #include "display/text_console.h"
+#include "player/availability_rule.h"
 #include "player/key_wait.h"
-#include "player/story_screen.h"
+#include "player/menu_line.h"
+#include "player/screen_text.h"
 
 namespace quillon {
 namespace {
 
-constexpr int32_t kTitleRow = 2;
-constexpr int32_t kFirstTextRow = 20;
-constexpr int32_t kTextLines = 5;
-constexpr int32_t kMenuRow = 24;
-constexpr int32_t kLabelEnd = 40;  // the label ends in the column before this
-constexpr std::size_t kMenuCut = 38;
-constexpr std::string_view kMenuSeparator = "  ";
-constexpr std::string_view kKeyMark = ">";
-constexpr std::string_view kCutMark = "..";
-constexpr std::string_view kSpaceKey = " ";
+constexpr int32_t kLabelEnd = kTextColumns;  // the label ends in the column before this
 
 // A band of WD blanks, then the text centred over it.
 void printCentredLine(int32_t row, int32_t WD, const std::string& text) {
@@ -34,33 +29,10 @@ void printCentredLine(int32_t row, int32_t WD, const std::string& text) {
 
 }  // namespace
 
-std::string buildMenuLine(const StoryState& state) {
-  std::string CM;
-  for (int32_t T = 1; T <= kChoiceCount; ++T) {
-    const auto choice = static_cast<std::size_t>(T);
-    const bool offered = state.CMAI[choice] != kNotOffered;
-    const std::string& key = state.page.DAS[choice];
-    const std::string& label = state.page.DDAS[choice];
-    if (offered && !CM.empty() && !label.empty()) CM += kMenuSeparator;
-    if (offered && key != kSpaceKey && !label.empty()) {
-      CM += key;
-      CM += kKeyMark;
-      CM += label;
-    }
-    // The space bar's choice shows its label alone.
-    if (offered && key == kSpaceKey) CM += label;
-    if (CM.size() > kMenuLimit) {
-      CM.resize(kMenuCut);
-      CM += kCutMark;
-    }
-  }
-  return CM;
-}
-
 StepResult composeStoryScreen(StoryState& state) {
   printCentredLine(kTitleRow, state.WD, state.page.NM);
   // Each line is read only when it is printed.
-  for (int32_t L = 0; L < kTextLines; ++L) {
+  for (int32_t L = 0; L < kTextLineCount; ++L) {
     const std::string line = readString(kPageFileSlot);
     printCentredLine(kFirstTextRow + L, state.WD, line);
   }

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "data/picture.h"
+#include "data/thumbnail_block.h"
 
 namespace quillon {
 namespace {

@@ -8,6 +8,7 @@
 #include "display/framebuffer.h"
 #include "display/front_end.h"
 #include "display/headless_front_end.h"
+#include "errors/abort_message.h"
 #include "errors/runtime_error.h"
 #include "support/child_process.h"
 #include "support/test_host.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/display_lock.h"
 #include "display/framebuffer.h"
 #include "display/front_end.h"
 #include "display/headless_front_end.h"

@@ -7,9 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "display/display_lock.h"
 #include "display/framebuffer.h"
 #include "display/headless_front_end.h"
 #include "display/key_queue.h"
+#include "display/page_drawing.h"
 #include "display/palette.h"
 #include "display/presenter.h"
 #include "display/text_console.h"

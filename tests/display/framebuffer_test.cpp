@@ -9,8 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "display/display_lock.h"
+#include "display/executable_path.h"
 #include "display/framebuffer.h"
 #include "display/key_queue.h"
+#include "display/page_drawing.h"
 #include "display/palette.h"
 #include "display/text_console.h"
 #include "display/window_title.h"

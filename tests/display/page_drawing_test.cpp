@@ -8,7 +8,9 @@
 #include <ostream>
 #include <string>
 
+#include "display/coordinate_conversion.h"
 #include "display/framebuffer.h"
+#include "display/page_drawing.h"
 #include "display_fixture.h"
 
 namespace quillon::display_test {

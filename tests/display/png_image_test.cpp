@@ -12,6 +12,8 @@
 #include "display/framebuffer.h"
 #include "display/front_end.h"
 #include "display/headless_front_end.h"
+#include "display/page_drawing.h"
+#include "display/palette.h"
 #include "display/png_image.h"
 #include "display_fixture.h"
 

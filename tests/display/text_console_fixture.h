@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "display/display_lock.h"
 #include "display/font.h"
 #include "display/framebuffer.h"
 #include "display/front_end.h"

@@ -3,6 +3,7 @@
 // the presenter shows it after a copy onto the visible page.
 #include <string>
 
+#include "display/page_drawing.h"
 #include "display/png_image.h"
 #include "display/text_console.h"
 #include "support/golden.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "errors/abort_message.h"
 #include "errors/error_numbers.h"
 #include "errors/runtime_error.h"
 

@@ -10,12 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "data/draw_page_picture.h"
 #include "data/picture.h"
+#include "data/picture_drawing.h"
 #include "data/record_reader.h"
+#include "data/thumbnail_block.h"
+#include "data/tile_background.h"
+#include "data/video_page_roles.h"
 #include "display/framebuffer.h"
 #include "display/front_end.h"
 #include "display/headless_front_end.h"
-#include "player/story_state.h"
+#include "display/page_drawing.h"
 #include "support/story_fixture.h"
 
 namespace quillon::story_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "player/story_screen.h"
+#include "player/screen_text.h"
 
 namespace quillon {
 namespace {

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "player/availability_rule.h"
+#include "player/menu_line.h"
+#include "player/page_cycle.h"
 #include "player/scripted_session.h"
 #include "player/story_builders.h"
-#include "player/story_screen.h"
 #include "player/story_state.h"
 #include "support/golden.h"
 #include "support/story_harness.h"
@@ -71,6 +73,42 @@ TEST(MenuLine, ListsTheOfferedChoicesInOrder) {
     StoryState state = stateWithChoices(c.choices);
     ASSERT_FALSE(applyAvailabilityRules(state).failed()) << c.what;
     EXPECT_EQ(buildMenuLine(state), c.menu) << c.what;
+  }
+}
+
+// The checker reports a cut menu line by its length before the cut and by
+// the choice that took it past 40 characters; both come with the line.
+TEST(MenuLine, TellsItsLengthBeforeTheCutAndTheChoiceThatCutIt) {
+  struct Case {
+    const char* what;
+    std::vector<ChoiceText> choices;
+    int64_t uncutLength;
+    int32_t cutChoice;
+  };
+  const Case cases[] = {
+      {"nothing offered", {}, 0, 0},
+      {"forty characters are no cut", {choice("a", 1, 0, std::string(38, 'x'))}, 40, 0},
+      {"forty-one are cut by their choice", {choice("a", 1, 0, std::string(39, 'x'))}, 41, 1},
+      {"a cut line still counts what follows",
+       {choice("a", 1, 0, std::string(40, 'x')), choice("b", 1, 0, "More")},
+       50,
+       1},
+      {"the separator and a later choice make the cut",
+       {choice("a", 1, 0, std::string(30, 'y')), choice("b", 1, 0, "12345678")},
+       44,
+       2},
+      {"a choice not offered counts nothing",
+       {choice("a", 1, 4, std::string(50, 'z')), choice("c", 1, 0, "Shown")},
+       7,
+       0},
+  };
+  for (const Case& c : cases) {
+    StoryState state = stateWithChoices(c.choices);
+    ASSERT_FALSE(applyAvailabilityRules(state).failed()) << c.what;
+    const MenuLine line = menuLineOf(state);
+    EXPECT_EQ(line.CM, buildMenuLine(state)) << c.what;
+    EXPECT_EQ(line.uncutLength, c.uncutLength) << c.what;
+    EXPECT_EQ(line.cutChoice, c.cutChoice) << c.what;
   }
 }
 

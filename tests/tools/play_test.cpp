@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/abort_message.h"
 #include "errors/runtime_error.h"
 #include "player/scripted_session.h"
 #include "support/story_harness.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/key_queue.h"
+#include "display/sdl/sdl_scan_codes.h"
 #include "display/sdl/sdl_x11_keyboard.h"
 
 namespace quillon {

@@ -13,9 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "display/executable_path.h"
 #include "display/framebuffer.h"
 #include "display/front_end.h"
 #include "display/key_queue.h"
+#include "display/page_drawing.h"
 #include "display/png_image.h"
 #include "display/sdl/sdl_front_end.h"
 #include "display/window_title.h"

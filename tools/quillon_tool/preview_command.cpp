@@ -8,6 +8,7 @@
 
 #include "errors/runtime_error.h"
 #include "player/key_wait.h"
+#include "player/page_cycle.h"
 #include "player/page_observer.h"
 #include "player/story_state.h"
 #include "quillon_tool/commands.h"

@@ -6,8 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "player/screen_text.h"
 #include "player/scripted_session.h"
-#include "player/story_screen.h"
+#include "player/story_state.h"
 #include "quillon_tool/commands.h"
 #include "quillon_tool/walk_run.h"
 #include "quillon_tool/walker.h"
@@ -85,8 +86,7 @@ void printText(const WalkOptions& options, const WalkSummary& summary,
       << ", at most " << options.maxKeys << " keys each\n";
   out << "pages shown: " << pageList({summary.shown.begin(), summary.shown.end()}) << "\n";
   out << "page files never shown: " << pageList(neverShown) << "\n";
-  out << "highest percentage: " << percentageLabel(summary.highestVisited, kHighestCountedPage)
-      << "\n";
+  out << "highest percentage: " << percentageLabel(summary.highestVisited, kHighestPage) << "\n";
   out << "runs ended: " << summary.byEscape << " by Escape, " << summary.atKeyLimit
       << " at the key limit, " << summary.aborted << " by an abort\n";
   for (const auto& [message, seen] : summary.aborts) {
@@ -111,7 +111,7 @@ void printJson(const WalkOptions& options, const WalkSummary& summary,
       {"max_keys", options.maxKeys},
       {"pages_shown", std::vector<int32_t>(summary.shown.begin(), summary.shown.end())},
       {"page_files_never_shown", neverShown},
-      {"highest_percentage", percentageLabel(summary.highestVisited, kHighestCountedPage)},
+      {"highest_percentage", percentageLabel(summary.highestVisited, kHighestPage)},
       {"ended",
        {{"escape", summary.byEscape},
         {"key_limit", summary.atKeyLimit},

@@ -6,9 +6,6 @@
 namespace quillon::tool {
 namespace {
 
-constexpr int32_t kEscape = 27;
-constexpr int32_t kTab = 9;
-constexpr int32_t kBackspace = 8;
 constexpr int32_t kAnyKey = 'x';
 // Out of 1000 key waits: how often each other key is pressed. Quitting is
 // rare, so that most runs go deep before they start afresh.
@@ -57,11 +54,11 @@ std::optional<int32_t> Walker::nextKey() {
   const uint64_t roll = random_.below(kPerMille);
   if (roll < kMapBelow) {
     inMap_ = true;
-    return kTab;
+    return kTabKeyCode;
   }
-  if (roll < kLabelBelow) return kBackspace;
+  if (roll < kLabelBelow) return kBackspaceKeyCode;
   if (roll < kCloseBelow) return kCloseKeyCode;
-  if (roll < kQuitBelow || offered_.empty()) return kEscape;
+  if (roll < kQuitBelow || offered_.empty()) return kEscapeKeyCode;
   return anyOffered();
 }
 

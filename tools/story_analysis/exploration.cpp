@@ -7,18 +7,18 @@
 #include <utility>
 
 #include "data/picture.h"
+#include "data/record_reader.h"
+#include "data/tile_background.h"
 #include "errors/error_numbers.h"
 #include "errors/runtime_error.h"
-#include "player/story_screen.h"
+#include "player/availability_rule.h"
+#include "player/menu_line.h"
+#include "player/page_cycle.h"
 #include "player/story_state.h"
 #include "story_analysis/key_notation.h"
 
 namespace quillon::tool {
 namespace {
-
-constexpr std::string_view kSpaceKey = " ";
-constexpr int64_t kMenuSeparatorLength = 2;
-constexpr int64_t kKeyMarkLength = 1;
 
 // Visited flags of the condition pages, one bit each, so that stories with
 // many condition pages still fit many states.
@@ -35,11 +35,6 @@ void setFlag(Flags& flags, std::size_t i) {
 bool flagSet(const Flags& flags, std::size_t i) {
   const unsigned byte = static_cast<unsigned char>(flags[i / kFlagsPerByte]);
   return ((byte >> (i % kFlagsPerByte)) & 1u) != 0;
-}
-
-bool conditionInRange(int32_t condition) {
-  const int64_t magnitude = condition < 0 ? -int64_t{condition} : int64_t{condition};
-  return magnitude <= kConditionLimit;
 }
 
 class Explorer {
@@ -132,18 +127,16 @@ class Explorer {
     // The player's own rule and menu line; every condition is in range here,
     // or the page's entry would have been found to fail.
     if (applyAvailabilityRules(story).failed()) return;
-    const std::string menu = buildMenuLine(story);
+    const MenuLine menu = menuLineOf(story);
 
     PageVisit& visit = result_.shown[page];
     ++visit.states;
     if (visit.firstState < 0) visit.firstState = state;
-    int32_t cutChoice = 0;
-    const int64_t menuLength = uncutMenuLength(story.page, story.CMAI, &cutChoice);
-    if (menuLength > visit.longestMenuLength) {
-      visit.longestMenuLength = menuLength;
-      visit.longestMenu = menu;
+    if (menu.uncutLength > visit.longestMenuLength) {
+      visit.longestMenuLength = menu.uncutLength;
+      visit.longestMenu = menu.CM;
       visit.longestMenuState = state;
-      visit.menuCutChoice = cutChoice;
+      visit.menuCutChoice = menu.cutChoice;
     }
 
     bool canLeave = false;
@@ -195,20 +188,24 @@ std::string abortMessage(const Abort& abort) {
 }
 
 EntryOutcome entryOutcome(Story& story, int32_t page) {
-  const PageFile& file = story.pageFile(page);
-  if (!file.exists()) return {Abort{file.openError, GuardedStep::OpenPageFile}, 0};
-  if (page < kStartPage || page > kHighestCountedPage) {
-    return {Abort{kOutOfBounds, GuardedStep::CountVisit}, 0};
-  }
-  if (const int32_t error = story.openError(picturePath(file.fields.F2)); error != 0) {
-    return {Abort{error, GuardedStep::OpenPicture}, kPictureField};
-  }
-  for (int32_t T = 1; T <= kChoiceCount; ++T) {
-    if (!conditionInRange(file.fields.DDAI[static_cast<std::size_t>(T)])) {
-      return {Abort{kOutOfBounds, GuardedStep::CheckCondition}, conditionField(T)};
+  // The player's own page entry, with no display open: it reads the files and
+  // takes its steps in its own order, and stops where the player would. How
+  // it ends does not depend on the pages visited before.
+  StoryState state;
+  state.GRAI.assign(static_cast<std::size_t>(state.MP) + 1, 0);
+  state.PL = page;
+  const StepResult entered = enterPage(story.folder(), state);
+  closeAllSlots();
+  if (!entered.failed()) return {};
+  EntryOutcome outcome{Abort{entered.error(), entered.step()}, 0};
+  if (entered.step() == GuardedStep::OpenPicture) outcome.field = kPictureField;
+  if (entered.step() == GuardedStep::CheckCondition) {
+    // The first choice whose condition the rule cannot check.
+    for (int32_t T = 1; T <= kChoiceCount && outcome.field == 0; ++T) {
+      if (applyAvailabilityRule(state, T).failed()) outcome.field = conditionField(T);
     }
   }
-  return {};
+  return outcome;
 }
 
 Exploration explore(Story& story, int64_t stateLimit) {
@@ -236,27 +233,6 @@ std::vector<int32_t> Exploration::keysThrough(const AbortRoute& route) const {
   std::vector<int32_t> keys = keysTo(route.fromState);
   if (route.fromState >= 0) keys.push_back(route.key);
   return keys;
-}
-
-int64_t uncutMenuLength(const PageFields& fields, const std::array<int32_t, kChoiceCount + 1>& CMAI,
-                        int32_t* cutChoice) {
-  if (cutChoice != nullptr) *cutChoice = 0;
-  int64_t length = 0;
-  for (int32_t T = 1; T <= kChoiceCount; ++T) {
-    const auto choice = static_cast<std::size_t>(T);
-    if (CMAI[choice] == kNotOffered) continue;
-    const auto keyLength = static_cast<int64_t>(fields.DAS[choice].size());
-    const auto labelLength = static_cast<int64_t>(fields.DDAS[choice].size());
-    if (length > 0 && labelLength > 0) length += kMenuSeparatorLength;
-    if (fields.DAS[choice] != kSpaceKey && labelLength > 0) {
-      length += keyLength + kKeyMarkLength + labelLength;
-    }
-    if (fields.DAS[choice] == kSpaceKey) length += labelLength;
-    if (cutChoice != nullptr && *cutChoice == 0 && length > static_cast<int64_t>(kMenuLimit)) {
-      *cutChoice = T;
-    }
-  }
-  return length;
 }
 
 }  // namespace quillon::tool

@@ -95,10 +95,4 @@ struct Exploration {
 
 Exploration explore(Story& story, int64_t stateLimit = kDefaultStateLimit);
 
-// Length of the menu line before the cut, for the choices offered in `CMAI`;
-// `cutChoice` receives the first choice whose entry takes it past 40
-// characters, or 0.
-int64_t uncutMenuLength(const PageFields& fields, const std::array<int32_t, kChoiceCount + 1>& CMAI,
-                        int32_t* cutChoice = nullptr);
-
 }  // namespace quillon::tool

@@ -1,15 +1,21 @@
 // Findings about playing: what ends the player, what can't be reached or
 // left, which choices never work.
+#include "story_analysis/flow_checks.h"
+
 #include <set>
 #include <string>
 
 #include "data/picture.h"
+#include "data/tile_background.h"
+#include "display/text_console.h"
 #include "errors/error_numbers.h"
+#include "player/menu_line.h"
+#include "player/screen_text.h"
 #include "player/story_screen.h"
 #include "player/story_state.h"
-#include "story_analysis/check_parts.h"
 #include "story_analysis/key_notation.h"
 #include "story_analysis/shown_text.h"
+#include "story_analysis/story_check.h"
 
 namespace quillon::tool {
 namespace {
@@ -24,7 +30,7 @@ std::string pageName(int32_t page) { return "page " + std::to_string(page); }
 
 // Page 1000 has no file of its own; say which one it shows.
 std::string pageAndFile(Story& story, int32_t page) {
-  if (page >= kStartPage && page <= kHighestNumberedFile) return pageName(page);
+  if (page >= kStartPage && page <= kLastPageWithOwnFile) return pageName(page);
   return pageName(page) + " (file " + story.pageFile(page).file + ")";
 }
 
@@ -83,7 +89,7 @@ class FlowChecker {
   void addAbort(const AbortRoute& route) {
     const Abort& abort = *route.outcome.abort;
     const PageFile& target = story_.pageFile(route.target);
-    const bool outOfRange = route.target < kStartPage || route.target > kHighestCountedPage;
+    const bool outOfRange = route.target < kStartPage || route.target > kHighestPage;
     if (abort.step == GuardedStep::OpenPicture || abort.step == GuardedStep::CheckCondition) {
       addPageEntryAbort(route, target);
       return;
@@ -244,7 +250,8 @@ class FlowChecker {
   void addMenuOverlapFinding(int32_t page, const PageVisit& visit, const PageFile& file) {
     const std::string& line = file.lines[kTextLineCount - 1];
     const std::string& menu = visit.longestMenu;
-    if (menu.empty() || line.empty() || line.size() > kScreenColumns) return;
+    if (menu.empty() || line.empty() || line.size() > static_cast<std::size_t>(kTextColumns))
+      return;
     const int64_t lineFirst = centringColumn(line.size());
     const int64_t menuFirst = centringColumn(menu.size());
     const int64_t first = std::max(lineFirst, menuFirst);

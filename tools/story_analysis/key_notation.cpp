@@ -5,6 +5,7 @@
 
 #include "display/cp437.h"
 #include "display/key_queue.h"
+#include "display/letter_case.h"
 
 namespace quillon::tool {
 namespace {
@@ -24,52 +25,25 @@ struct NamedKey {
 
 // The first name of a code is the one reports use.
 constexpr std::array kNamedKeys = {
-    NamedKey{"Esc", 27},
-    NamedKey{"Escape", 27},
-    NamedKey{"Tab", 9},
-    NamedKey{"Backspace", 8},
-    NamedKey{"BS", 8},
-    NamedKey{"Enter", 13},
-    NamedKey{"Return", 13},
-    NamedKey{"Space", 32},
-    NamedKey{"Up", extendedKeyCode(72)},
-    NamedKey{"Down", extendedKeyCode(80)},
-    NamedKey{"Left", extendedKeyCode(75)},
-    NamedKey{"Right", extendedKeyCode(77)},
-    NamedKey{"Home", extendedKeyCode(71)},
-    NamedKey{"End", extendedKeyCode(79)},
-    NamedKey{"PgUp", extendedKeyCode(73)},
-    NamedKey{"PageUp", extendedKeyCode(73)},
-    NamedKey{"PgDn", extendedKeyCode(81)},
-    NamedKey{"PageDown", extendedKeyCode(81)},
-    NamedKey{"Ins", extendedKeyCode(82)},
-    NamedKey{"Insert", extendedKeyCode(82)},
-    NamedKey{"Del", extendedKeyCode(83)},
-    NamedKey{"Delete", extendedKeyCode(83)},
-    NamedKey{"F1", extendedKeyCode(59)},
-    NamedKey{"F2", extendedKeyCode(60)},
-    NamedKey{"F3", extendedKeyCode(61)},
-    NamedKey{"F4", extendedKeyCode(62)},
-    NamedKey{"F5", extendedKeyCode(63)},
-    NamedKey{"F6", extendedKeyCode(64)},
-    NamedKey{"F7", extendedKeyCode(65)},
-    NamedKey{"F8", extendedKeyCode(66)},
-    NamedKey{"F9", extendedKeyCode(67)},
-    NamedKey{"F10", extendedKeyCode(68)},
-    NamedKey{"F11", extendedKeyCode(133)},
-    NamedKey{"F12", extendedKeyCode(134)},
+    NamedKey{"Esc", kEscapeKeyCode},       NamedKey{"Escape", kEscapeKeyCode},
+    NamedKey{"Tab", kTabKeyCode},          NamedKey{"Backspace", kBackspaceKeyCode},
+    NamedKey{"BS", kBackspaceKeyCode},     NamedKey{"Enter", kEnterKeyCode},
+    NamedKey{"Return", kEnterKeyCode},     NamedKey{"Space", kSpaceKeyCode},
+    NamedKey{"Up", extendedKeyCode(72)},   NamedKey{"Down", extendedKeyCode(80)},
+    NamedKey{"Left", extendedKeyCode(75)}, NamedKey{"Right", extendedKeyCode(77)},
+    NamedKey{"Home", extendedKeyCode(71)}, NamedKey{"End", extendedKeyCode(79)},
+    NamedKey{"PgUp", extendedKeyCode(73)}, NamedKey{"PageUp", extendedKeyCode(73)},
+    NamedKey{"PgDn", extendedKeyCode(81)}, NamedKey{"PageDown", extendedKeyCode(81)},
+    NamedKey{"Ins", extendedKeyCode(82)},  NamedKey{"Insert", extendedKeyCode(82)},
+    NamedKey{"Del", extendedKeyCode(83)},  NamedKey{"Delete", extendedKeyCode(83)},
+    NamedKey{"F1", extendedKeyCode(59)},   NamedKey{"F2", extendedKeyCode(60)},
+    NamedKey{"F3", extendedKeyCode(61)},   NamedKey{"F4", extendedKeyCode(62)},
+    NamedKey{"F5", extendedKeyCode(63)},   NamedKey{"F6", extendedKeyCode(64)},
+    NamedKey{"F7", extendedKeyCode(65)},   NamedKey{"F8", extendedKeyCode(66)},
+    NamedKey{"F9", extendedKeyCode(67)},   NamedKey{"F10", extendedKeyCode(68)},
+    NamedKey{"F11", extendedKeyCode(133)}, NamedKey{"F12", extendedKeyCode(134)},
     NamedKey{"Close", kCloseKeyCode},
 };
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -89,11 +63,11 @@ std::optional<int32_t> decimal(std::string_view text, int32_t low, int32_t high)
 
 std::optional<int32_t> namedKey(std::string_view name) {
   for (const NamedKey& key : kNamedKeys) {
-    if (equalIgnoringCase(key.name, name)) return key.code;
+    if (equalIgnoringAsciiCase(key.name, name)) return key.code;
   }
   if (auto code = decimal(name, 0, kLastByte)) return code;
   if (name.size() > kExtendedPrefix.size() &&
-      equalIgnoringCase(name.substr(0, kExtendedPrefix.size()), kExtendedPrefix)) {
+      equalIgnoringAsciiCase(name.substr(0, kExtendedPrefix.size()), kExtendedPrefix)) {
     if (auto extended =
             decimal(trim(name.substr(kExtendedPrefix.size())), kFirstExtended, kLastByte)) {
       return extendedKeyCode(*extended);

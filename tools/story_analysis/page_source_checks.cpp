@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "story_analysis/check_parts.h"
+#include "story_analysis/page_source_checks.h"
 #include "story_analysis/picture_scan.h"
 #include "story_analysis/shown_text.h"
 #include "story_analysis/text_encoding.h"

@@ -1,41 +1,46 @@
 // Findings about one page file's text: lines that do not fit the screen,
 // control bytes, keys and labels that cannot work.
+#include "story_analysis/page_text_checks.h"
+
 #include <string>
 
+#include "display/text_console.h"
+#include "player/screen_text.h"
 #include "player/story_screen.h"
-#include "story_analysis/check_parts.h"
+#include "player/story_state.h"
 #include "story_analysis/key_notation.h"
 #include "story_analysis/shown_text.h"
 
 namespace quillon::tool {
 namespace {
 
-constexpr char kBell = 7;
-constexpr char kBackspace = 8;
-constexpr char kTab = 9;
-constexpr int32_t kBandFirstColumn = 2;
-constexpr int32_t kBandLastColumn = kBandFirstColumn + kCentredWidth - 1;
+constexpr char kBell = static_cast<char>(kBellByte);
+constexpr char kBackspace = static_cast<char>(kBackspaceByte);
+constexpr char kTab = static_cast<char>(kTabByte);
 
 // Where a centred line of `length` characters lands on `row`, as the player
 // prints it: from its centring column when that is 1 or more; otherwise from
 // column 40, where the band left the cursor, wrapping 40 cells a row.
 std::string placement(int32_t row, std::size_t length) {
   const int32_t column = centringColumn(length);
+  // The band is centred like the text.
+  const int32_t bandFirstColumn = centringColumn(static_cast<std::size_t>(kBandWidth));
+  const int32_t bandLastColumn = bandFirstColumn + kBandWidth - 1;
   if (column >= 1) {
     return "the player prints it in columns " + std::to_string(column) + " to " +
            std::to_string(column + static_cast<int32_t>(length) - 1) + " of row " +
            std::to_string(row) + ", beyond the cleared band of columns " +
-           std::to_string(kBandFirstColumn) + " to " + std::to_string(kBandLastColumn);
+           std::to_string(bandFirstColumn) + " to " + std::to_string(bandLastColumn);
   }
   const auto rest = static_cast<int64_t>(length) - 1;
-  const int64_t lastRow = row + (rest + kScreenColumns - 1) / kScreenColumns;
+  const int64_t lastRow = row + (rest + kTextColumns - 1) / kTextColumns;
   std::string text = "the player prints it from column 40 of row " + std::to_string(row) +
                      " and wraps it into row" + (lastRow > row + 1 ? "s " : " ") +
                      std::to_string(row + 1) +
                      (lastRow > row + 1 ? " to " + std::to_string(lastRow) : "");
-  if (lastRow > kScreenRows) {
+  if (lastRow > kTextRows) {
     text += "; going past row 25 scrolls the whole screen up by " +
-            std::to_string(lastRow - kScreenRows) + " row" + (lastRow - kScreenRows > 1 ? "s" : "");
+            std::to_string(lastRow - kTextRows) + " row" + (lastRow - kTextRows > 1 ? "s" : "");
   }
   return text;
 }
@@ -67,10 +72,10 @@ class PageTextChecker {
 
   void checkCentred(const std::string& name, int32_t field, int32_t row, const std::string& text,
                     const char* kind) {
-    if (text.size() <= static_cast<std::size_t>(kCentredWidth)) return;
+    if (text.size() <= static_cast<std::size_t>(kBandWidth)) return;
     add(kind, field,
         name + " has " + std::to_string(text.size()) + " characters, more than the " +
-            std::to_string(kCentredWidth) + " of its band: " + placement(row, text.size()));
+            std::to_string(kBandWidth) + " of its band: " + placement(row, text.size()));
   }
 
   void checkControlBytes(const std::string& name, int32_t field, const std::string& text) {

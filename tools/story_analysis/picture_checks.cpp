@@ -1,14 +1,18 @@
 // Findings about pictures: files that cannot be opened, sizes that differ
 // from what the author wrote, values the player cannot draw as written.
+#include "story_analysis/picture_checks.h"
+
 #include <array>
-#include <cctype>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "data/draw_page_picture.h"
 #include "data/picture.h"
+#include "data/tile_background.h"
 #include "display/framebuffer.h"
-#include "story_analysis/check_parts.h"
+#include "display/letter_case.h"
+#include "story_analysis/page_source_checks.h"
 #include "story_analysis/picture_scan.h"
 #include "story_analysis/shown_text.h"
 #include "story_analysis/text_encoding.h"
@@ -16,9 +20,6 @@
 namespace quillon::tool {
 namespace {
 
-constexpr int32_t kTileSize = 24;
-constexpr std::string_view kSizedEnding = ".VIS";
-constexpr std::size_t kSizedNameLength = 12;
 constexpr uint32_t kColourMask = 0xFF;
 
 std::string size(int64_t width, int64_t height) {
@@ -27,13 +28,7 @@ std::string size(int64_t width, int64_t height) {
 
 bool endsWithIgnoringCase(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
-  const std::string_view tail = name.substr(name.size() - ending.size());
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    const auto a = static_cast<unsigned char>(tail[i]);
-    const auto b = static_cast<unsigned char>(ending[i]);
-    if (std::tolower(a) != std::tolower(b)) return false;
-  }
-  return true;
+  return equalIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending);
 }
 
 class PictureChecker {
@@ -44,7 +39,7 @@ class PictureChecker {
   void checkBackground() {
     const std::string path = picturePath(kBackgroundName);
     if (story_.openError(path) != 0) return;  // a flow finding: nothing starts
-    scanFile(path, kTileSize, kTileSize, "the background tile");
+    scanFile(path, kBackgroundTileSize, kBackgroundTileSize, "the background tile");
   }
 
   void checkPage(int32_t page, bool entered) {
@@ -93,12 +88,12 @@ class PictureChecker {
   // "tree3216.vis" looks sized but is not: only an upper-case ".VIS" counts.
   void checkNameCase(const PageFile& file, int32_t page, int32_t width, int32_t height) {
     const std::string& name = file.fields.F2;
-    if (name.size() != kSizedNameLength || name.ends_with(kSizedEnding) ||
-        !endsWithIgnoringCase(name, kSizedEnding)) {
+    if (name.size() != kSizedNameLength || name.ends_with(kSizedNameEnding) ||
+        !endsWithIgnoringCase(name, kSizedNameEnding)) {
       return;
     }
     std::string sized =
-        name.substr(0, name.size() - kSizedEnding.size()) + std::string(kSizedEnding);
+        name.substr(0, name.size() - kSizedNameEnding.size()) + std::string(kSizedNameEnding);
     int32_t namedWidth = width;
     int32_t namedHeight = height;
     applySizeFromName(sized, namedWidth, namedHeight);

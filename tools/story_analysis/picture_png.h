@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/framebuffer.h"
+#include "display/palette.h"
 
 namespace quillon::tool {
 

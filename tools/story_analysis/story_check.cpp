@@ -2,8 +2,11 @@
 
 #include <set>
 
-#include "story_analysis/check_parts.h"
+#include "story_analysis/flow_checks.h"
 #include "story_analysis/key_notation.h"
+#include "story_analysis/page_source_checks.h"
+#include "story_analysis/page_text_checks.h"
+#include "story_analysis/picture_checks.h"
 #include "story_analysis/shown_text.h"
 
 namespace quillon::tool {

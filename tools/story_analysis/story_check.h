@@ -8,6 +8,7 @@
 // them offered (or selectable) is a dead end and is reported. A page whose
 // only way on leads back to page 0 is neither: it is a choice like any other.
 #include <cstdint>
+#include <string>
 
 #include "story_analysis/exploration.h"
 #include "story_analysis/findings.h"
@@ -16,5 +17,8 @@
 namespace quillon::tool {
 
 CheckReport checkStory(Story& story, int64_t stateLimit = kDefaultStateLimit);
+
+// "choice 2 (key n)" and the like.
+std::string describeChoice(const PageFields& fields, int32_t T);
 
 }  // namespace quillon::tool

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "player/story_state.h"
 #include "story_analysis/key_notation.h"
 #include "story_analysis/shown_text.h"
 
@@ -87,7 +88,7 @@ class GraphWriter {
   void writeEdges(int32_t page) {
     const PageFile& file = story_.pageFile(page);
     // Page 1000 shows page 0's file; its choices are drawn from page 0.
-    if (!file.exists() || (page > kHighestNumberedFile || page < kStartPage)) return;
+    if (!file.exists() || (page > kLastPageWithOwnFile || page < kStartPage)) return;
     for (int32_t T = 1; T <= kChoiceCount; ++T) {
       const auto choice = static_cast<std::size_t>(T);
       const std::string& key = file.fields.DAS[choice];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/record_reader.h"
+#include "player/story_state.h"
 
 namespace quillon::tool {
 namespace {
@@ -109,7 +110,7 @@ const PageFile* Story::loadedPageFile(const std::string& file) const {
 void Story::listPages() {
   if (listed_) return;
   listed_ = true;
-  for (int32_t page = kStartPage; page <= kHighestNumberedFile; ++page) {
+  for (int32_t page = kStartPage; page <= kLastPageWithOwnFile; ++page) {
     const StoryPathStatus status = openStatus(pageFilePath(page, 0));
     if (status == StoryPathStatus::Opened) numberedPages_.push_back(page);
     if (status != StoryPathStatus::Opened && status != StoryPathStatus::NotFound) {

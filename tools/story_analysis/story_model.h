@@ -16,30 +16,6 @@
 
 namespace quillon::tool {
 
-inline constexpr int32_t kStartPage = 0;
-inline constexpr int32_t kHighestCountedPage = 1000;  // MP: pages 0..1000 have a visit count
-inline constexpr int32_t kHighestNumberedFile = 999;  // pages 0..999 have files of their own
-inline constexpr int32_t kConditionLimit = 1000;
-inline constexpr int32_t kTextLineCount = 5;
-inline constexpr int32_t kCentredWidth = 38;  // WD: the band cleared before a centred line
-inline constexpr int32_t kScreenColumns = 40;
-inline constexpr int32_t kScreenRows = 25;
-inline constexpr int32_t kTitleRow = 2;
-inline constexpr int32_t kFirstTextRow = 20;
-inline constexpr int32_t kMenuRow = 24;
-inline constexpr int32_t kPageFieldCount = 25;
-
-// Field numbers of a page file, counted from 1.
-inline constexpr int32_t kTitleField = 1;
-inline constexpr int32_t kWidthField = 2;
-inline constexpr int32_t kHeightField = 3;
-inline constexpr int32_t kPictureField = 4;
-constexpr int32_t keyField(int32_t T) { return 5 + 4 * (T - 1); }
-constexpr int32_t targetField(int32_t T) { return 6 + 4 * (T - 1); }
-constexpr int32_t conditionField(int32_t T) { return 7 + 4 * (T - 1); }
-constexpr int32_t labelField(int32_t T) { return 8 + 4 * (T - 1); }
-constexpr int32_t textLineField(int32_t L) { return 20 + L; }
-
 // A path as the player builds it ("pages\L003_000.mem"), shown with "/".
 std::string displayPath(std::string_view playerPath);
 

@@ -6,6 +6,8 @@
 
 #include "display/cp437.h"
 #include "display/key_translation.h"
+#include "display/letter_case.h"
+#include "display/sdl/sdl_scan_codes.h"
 
 namespace quillon {
 namespace {
@@ -22,16 +24,6 @@ constexpr char32_t kControlBackslash = 28;
 constexpr char32_t kControlRightBracket = 29;
 constexpr char32_t kControlCaret = 30;
 constexpr char32_t kControlUnderscore = 31;
-
-char32_t swapLetterCase(char32_t c) {
-  if (c >= U'a' && c <= U'z') {
-    return c - U'a' + U'A';
-  }
-  if (c >= U'A' && c <= U'Z') {
-    return c - U'A' + U'a';
-  }
-  return c;
-}
 
 bool isEnterKey(SDL_Scancode scancode) {
   return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER ||
@@ -117,8 +109,8 @@ KeyLayoutCharacters guessedLayout(const KeyPress& press, const std::vector<char3
   layout.base = baseCharacter(press.keycode, (mod & KMOD_NUM) != 0);
   const bool rightAltAlone =
       (mod & KMOD_RALT) != 0 && (mod & (KMOD_LALT | KMOD_CTRL | KMOD_SHIFT)) == 0;
-  const bool typesAnotherCharacter =
-      !text.empty() && text.front() != layout.base && text.front() != swapLetterCase(layout.base);
+  const bool typesAnotherCharacter = !text.empty() && text.front() != layout.base &&
+                                     text.front() != swapAsciiLetterCase(layout.base);
   layout.altGrHeld = (mod & KMOD_MODE) != 0 || (rightAltAlone && typesAnotherCharacter);
   if (layout.altGrHeld && typesAnotherCharacter) {
     layout.altGr = text.front();

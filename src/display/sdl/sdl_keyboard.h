@@ -1,8 +1,7 @@
 #pragma once
-// From SDL keyboard events to key codes: the PC set 1 scan code of a key, the
-// character a press produces and the key's base character, and which codes a
-// press or a text event queues. Pure functions, so they are tested without a
-// display.
+// From SDL keyboard events to key codes: the character a press produces and
+// the key's base character, and which codes a press or a text event queues.
+// Pure functions, so they are tested without a display.
 #include <SDL.h>
 
 #include <cstdint>
@@ -11,14 +10,6 @@
 #include <vector>
 
 namespace quillon {
-
-struct PcScanCode {
-  int32_t code = 0;       // 0 for keys without a set 1 code
-  bool extended = false;  // the key sends the E0 prefix
-  bool operator==(const PcScanCode&) const = default;
-};
-
-PcScanCode pcScanCodeFromSdl(SDL_Scancode scancode);
 
 // What the keyboard layout itself gives the pressed key, where the platform
 // can tell (X11). Windows keyboards type a key's AltGr character with AltGr or

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "display/framebuffer.h"
+#include "display/display_lock.h"
 #include "display/key_queue.h"
 #include "display/presenter.h"
 #include "display/sdl/sdl_close_request.h"

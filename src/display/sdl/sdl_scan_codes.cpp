@@ -1,8 +1,8 @@
 // SDL scan codes (USB usage ids) to the PC set 1 scan codes the key
 // translation is keyed by. Keys with the E0 prefix carry the extended flag.
-#include <array>
+#include "display/sdl/sdl_scan_codes.h"
 
-#include "display/sdl/sdl_keyboard.h"
+#include <array>
 
 namespace quillon {
 namespace {

@@ -4,8 +4,8 @@
 #include "display/front_end.h"
 #include "errors/process_exit.h"
 #include "errors/runtime_error.h"
+#include "player/page_cycle.h"
 #include "player/story_outcome.h"
-#include "player/story_state.h"
 
 #if QUILLON_HAVE_WINDOW
 #include "display/sdl/sdl_front_end.h"
