@@ -25,6 +25,27 @@ constexpr int kEnd = RecordStream::kEnd;
 // slots at any point of the process's exit.
 constinit std::array<RecordStream, kLastSlot> slots{};
 bool closerRegistered = false;
+FieldObserver fieldObserver = nullptr;
+void* fieldObserverContext = nullptr;
+
+// Tells the observer, if any, about the field just read.
+class FieldReport {
+ public:
+  FieldReport(const RecordStream& stream, int32_t slot)
+      : stream_(stream), slot_(slot), start_(fieldObserver != nullptr ? stream.offset() : 0) {}
+  ~FieldReport() {
+    if (fieldObserver != nullptr) {
+      fieldObserver(fieldObserverContext, slot_, start_, stream_.offset());
+    }
+  }
+  FieldReport(const FieldReport&) = delete;
+  FieldReport& operator=(const FieldReport&) = delete;
+
+ private:
+  const RecordStream& stream_;
+  int32_t slot_;
+  uint64_t start_;
+};
 
 RecordStream* slotAt(int32_t slot) {
   if (slot < kFirstSlot || slot > kLastSlot) return nullptr;
@@ -183,6 +204,7 @@ int32_t closeSlot(int32_t slot) {
 std::string readString(int32_t slot) {
   RecordStream* stream = openSlotAt(slot);
   if (stream == nullptr) return {};
+  const FieldReport report(*stream, slot);
   std::array<char, kMaxStringField> text;
   const FieldScan field = readField(*stream, FieldMode::String, text.data());
   // The value stops at a NUL; the bytes after it were read and are dropped.
@@ -193,6 +215,7 @@ std::string readString(int32_t slot) {
 int32_t readInteger(int32_t slot) {
   RecordStream* stream = openSlotAt(slot);
   if (stream == nullptr) return 0;
+  const FieldReport report(*stream, slot);
   int32_t plain = 0;
   if (readPlainInteger(*stream, plain)) return plain;
   std::array<char, kMaxIntegerField> text;
@@ -203,6 +226,16 @@ int32_t readInteger(int32_t slot) {
 bool slotAtEnd(int32_t slot) {
   RecordStream* stream = openSlotAt(slot);
   return stream == nullptr || stream->atEnd();
+}
+
+uint64_t slotOffset(int32_t slot) {
+  const RecordStream* stream = openSlotAt(slot);
+  return stream == nullptr ? 0 : stream->offset();
+}
+
+void setFieldObserver(FieldObserver observer, void* context) {
+  fieldObserver = observer;
+  fieldObserverContext = context;
 }
 
 double leadingNumber(std::string_view text) { return convertLeadingNumber(text); }

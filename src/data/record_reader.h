@@ -32,6 +32,17 @@ double leadingNumber(std::string_view text);
 // translation. Trailing separators still count as fields to come.
 bool slotAtEnd(int32_t slot);
 
+// Where in the slot's file, in bytes from its start, the next field's
+// reading begins (blanks the reader will skip included); 0 for a free slot.
+uint64_t slotOffset(int32_t slot);
+
+// Told after each field read on any slot, with the file offsets at which
+// reading the field began and ended: from the blanks before it to after its
+// separator. Lets tools point at the line and column of a field the player
+// read; nullptr for none.
+using FieldObserver = void (*)(void* context, int32_t slot, uint64_t start, uint64_t end);
+void setFieldObserver(FieldObserver observer, void* context);
+
 // Closes every open slot (the ending does this through a registered closer).
 void closeAllSlots();
 

@@ -4,6 +4,9 @@
 namespace quillon {
 
 void RecordStream::attach(HostFileHandle file) {
+  loaded_ = 0;
+  takenAt_ = kNowhere;
+  pairEnd_ = kNowhere;
   position_ = 0;
   filled_ = 0;
   ended_ = false;
@@ -41,6 +44,7 @@ bool RecordStream::atEnd() {
 
 int RecordStream::refill() {
   if (ended_) return kEnd;
+  loaded_ += filled_;
   filled_ = readHostFile(file_.load(std::memory_order_relaxed), buffer_.data(), buffer_.size());
   position_ = 0;
   // The end stays the end: later reads return it however often they come.
@@ -67,7 +71,10 @@ int RecordStream::nextTranslated() {
   if (c == kCarriageReturn) {
     // The LF may be the first byte of the next buffer load.
     const int following = nextRaw();
-    if (following == kLineFeed) return kLineFeed;
+    if (following == kLineFeed) {
+      pairEnd_ = streamOffset();
+      return kLineFeed;
+    }
     lookahead_ = following;
   }
   return c;

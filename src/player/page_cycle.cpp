@@ -112,13 +112,14 @@ StoryOutcome endByEscape() {
 }
 
 // Choices come first, so an offered choice keyed by Escape, Tab or Backspace
-// takes that key. Returns nothing once a choice has been selected, or how the
-// story ended.
+// takes that key. Returns nothing once a choice has been selected (or the
+// page is to be entered again), or how the story ended.
 std::optional<StoryOutcome> waitAndDispatch(StoryState& state) {
   for (;;) {
-    const std::optional<std::string> key = waitForKey();
-    if (!key) return StoryOutcome::keysRanOut();
-    const std::string& C = *key;
+    const PageKeyWait wait = waitForPageKey();
+    if (wait.end == PageKeyWait::End::KeysRanOut) return StoryOutcome::keysRanOut();
+    if (wait.end == PageKeyWait::End::Reentry) return std::nullopt;
+    const std::string& C = wait.key;
     for (int32_t T = 1; T <= kChoiceCount; ++T) {
       const auto choice = static_cast<std::size_t>(T);
       if (C == state.page.DAS[choice] && state.CMAI[choice] != kNotOffered) {
@@ -137,11 +138,11 @@ std::optional<StoryOutcome> waitAndDispatch(StoryState& state) {
 }
 
 // Start-up and the page cycle, until the story ends.
-StoryOutcome play(const StoryRoot& folder) {
+StoryOutcome play(const StoryRoot& folder, int32_t startPage) {
   StoryState state;
   const StepResult started = startUp(folder, state);
   if (started.failed()) return StoryOutcome::failed(started);
-  state.PL = kStartPage;
+  state.PL = startPage;
   state.PC = 0;
   state.BK = 0;
   for (;;) {
@@ -178,12 +179,12 @@ StepResult countVisit(StoryState& state) {
   return StepResult();
 }
 
-StoryOutcome runStory(const StoryRoot& folder) {
+StoryOutcome runStory(const StoryRoot& folder, int32_t startPage) {
   // A fresh error state for every run.
   setModuleName(kModuleName);
   setFunctionName("");
   setErrorNumber(kNoError);
-  StoryOutcome outcome = play(folder);
+  StoryOutcome outcome = play(folder, startPage);
   // What the ending closes, in its order: the display, then every file.
   closeDisplay();
   closeAllSlots();

@@ -14,7 +14,9 @@ namespace quillon {
 // program's ending does, so nothing stays open and another run can follow.
 // The front end must be set (setFrontEnd) before. Ending the process is the
 // caller's: the program's entry point turns the outcome into its exit.
-[[nodiscard]] StoryOutcome runStory(const StoryRoot& folder);
+// The player starts at page 0; an author's preview may start at another
+// page, with the story state fresh as after a restart.
+[[nodiscard]] StoryOutcome runStory(const StoryRoot& folder, int32_t startPage = 0);
 
 // One page entry of page PL, up to its screen on the visible page: the
 // restart rule, the page file, the picture, the screen. Returns the first

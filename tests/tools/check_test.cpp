@@ -308,17 +308,19 @@ TEST(CheckCommand, ExitsOneWithFindingsAndWritesJsonForMachines) {
   EXPECT_TRUE(sawMissingPage);
 }
 
-TEST(CheckCommand, TextReportNamesFileFieldAndKeys) {
+// Field 10 is the target of choice 2, on line 3 after "b,".
+TEST(CheckCommand, TextReportNamesFileLineColumnAndKeys) {
   StoryFolder folder;
   writeFaultyStory(folder);
   const ChildResult run = runTool({"check", folder.root().string()});
   EXPECT_EQ(run.exitStatus, tool::kExitFindings);
   const std::string line =
-      "pages/L000_000.mem field 10: error [missing-page-file]: choice 2 (key b) leads to page 2, "
+      "pages/L000_000.mem:3:3: error: choice 2 (key b) leads to page 2, "
       "whose file pages/L002_000.mem cannot be opened (no such file): the player stops: "
       "\"Aborting due to "
       "runtime error 2 (file not found) at line 47 of Quillon::()\" (exit status 2); fix: Give "
-      "every page that a choice leads to a readable page file, or correct the choice's target.\n"
+      "every page that a choice leads to a readable page file, or correct the choice's target. "
+      "[missing-page-file]\n"
       "    keys: b\n";
   EXPECT_NE(run.stdoutBytes.find(line), std::string::npos) << run.stdoutBytes;
   EXPECT_NE(run.stdoutBytes.find(": 4 errors, "), std::string::npos) << run.stdoutBytes;

@@ -1,6 +1,7 @@
 // topng and frompng: pictures through the default palette and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,6 +153,69 @@ TEST_F(PictureFolder, ImportRefusesANameWhoseSizeDiffersFromTheImage) {
   EXPECT_EQ(run.exitStatus, tool::kExitFindings);
   EXPECT_NE(run.stderrBytes.find("gives the size 2x3"), std::string::npos) << run.stderrBytes;
   EXPECT_FALSE(std::filesystem::exists(path("tile0203.VIS")));
+}
+
+// A dark grey (10, 10, 10) lies halfway between black (0) and grey 17
+// (20, 20, 20): the nearest entry makes it all black, error diffusion
+// alternates the two, as an eye averages them. The transparent pixel takes no
+// error and passes none on.
+TEST_F(PictureFolder, DitherSpreadsTheErrorFloydSteinbergWhileNearestStaysTheDefault) {
+  const std::vector<uint8_t> grey = {10, 10, 10, 255};
+  const std::vector<uint8_t> clear = {10, 10, 10, 0};
+  tool::RgbaImage image{3, 2, {}};
+  for (const auto* pixel : {&grey, &grey, &grey, &grey, &clear, &grey}) {
+    image.rgba.insert(image.rgba.end(), pixel->begin(), pixel->end());
+  }
+  std::string error;
+  ASSERT_TRUE(tool::writeRgbaPng(path("grey.png"), image, error)) << error;
+
+  struct Case {
+    std::vector<std::string> options;
+    const char* picture;
+  };
+  const std::vector<Case> cases = {
+      {{}, "0,0,0\n0,-1,0\n"},
+      {{"--dither"}, "0,17,0\n17,-1,17\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    std::vector<std::string> arguments = {"frompng", path("grey.png"), path("grey0302.VIS")};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ChildResult run = runTool(arguments);
+    ASSERT_EQ(run.exitStatus, tool::kExitOk) << run.stderrBytes;
+    EXPECT_EQ(read("grey0302.VIS"), c.picture);
+  }
+}
+
+// Drawing programs take the palette as a GIMP palette file; the swatch shows
+// entry 16 * row + column in each 8 x 8 cell.
+TEST_F(PictureFolder, PaletteIsWrittenAsAGimpPaletteAndASwatch) {
+  const ChildResult run = runTool({"palette", "--gpl", path("q.gpl"), "--png", path("q.png")});
+  ASSERT_EQ(run.exitStatus, tool::kExitOk) << run.stderrBytes;
+  const std::string gpl = read("q.gpl");
+  EXPECT_TRUE(
+      gpl.starts_with("GIMP Palette\nName: Quillon\nColumns: 16\n#\n"
+                      "  0   0   0\t0\n  0   0 170\t1\n"))
+      << gpl;
+  EXPECT_NE(gpl.find("\n 20  20  20\t17\n"), std::string::npos);
+  EXPECT_TRUE(gpl.ends_with("\t255\n"));
+  EXPECT_EQ(std::count(gpl.begin(), gpl.end(), '\n'), 4 + 256);
+
+  tool::RgbaImage swatch;
+  std::string error;
+  ASSERT_TRUE(tool::readRgbaPng(path("q.png"), swatch, error)) << error;
+  ASSERT_EQ(swatch.width, 128);
+  ASSERT_EQ(swatch.height, 128);
+  const Palette& palette = defaultPalette();
+  for (int32_t y = 0; y < 128; ++y) {
+    for (int32_t x = 0; x < 128; ++x) {
+      const Rgb& expected = palette[static_cast<std::size_t>(y / 8 * 16 + x / 8)];
+      const uint8_t* pixel = &swatch.rgba[static_cast<std::size_t>(y * 128 + x) * 4];
+      ASSERT_EQ((std::vector<int>{pixel[0], pixel[1], pixel[2], pixel[3]}),
+                (std::vector<int>{expected.r, expected.g, expected.b, 255}))
+          << "at " << x << ", " << y;
+    }
+  }
 }
 
 }  // namespace

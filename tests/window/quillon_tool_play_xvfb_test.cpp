@@ -47,10 +47,6 @@ const WalkKey kWalk[] = {
     {"{Esc}", "Escape", "Escape quits"},
 };
 
-std::filesystem::path toolExecutable() {
-  return quillonExecutable().parent_path() / "tools" / "quillon-tool";
-}
-
 std::filesystem::path demoStory() {
   return std::filesystem::path(QUILLON_TEST_SOURCE_DIR).parent_path() / "stories" / "demo";
 }
@@ -94,8 +90,8 @@ class QuillonToolPlayAgainstQuillonUnderXvfb : public ::testing::Test {
     }
     ASSERT_TRUE(std::filesystem::exists(quillonExecutable()))
         << "build the quillon target first: " << quillonExecutable();
-    ASSERT_TRUE(std::filesystem::exists(toolExecutable()))
-        << "build the quillon-tool target first: " << toolExecutable();
+    ASSERT_TRUE(std::filesystem::exists(quillonToolExecutable()))
+        << "build the quillon-tool target first: " << quillonToolExecutable();
     ASSERT_TRUE(std::filesystem::exists(demoStory() / "pages" / "L000_000.mem")) << demoStory();
     server_ = std::make_unique<XvfbServer>();
     ASSERT_TRUE(server_->running()) << "Xvfb did not start";
@@ -113,8 +109,8 @@ TEST_F(QuillonToolPlayAgainstQuillonUnderXvfb, WindowShowsTheToolsScreenForEvery
   TemporaryFolder shotsFolder;
   const CommandResult played =
       runOnDisplay(display(),
-                   {toolExecutable().string(), "play", demoStory().string(), "--keys", notation,
-                    "--shots", shotsFolder.path().string()},
+                   {quillonToolExecutable().string(), "play", demoStory().string(), "--keys",
+                    notation, "--shots", shotsFolder.path().string()},
                    60s);
   ASSERT_EQ(played.exitStatus, 0) << played.output;
   const std::vector<RgbImage> shots = readShots(shotsFolder.path());

@@ -438,6 +438,10 @@ std::filesystem::path quillonExecutable() {
   return self.parent_path().parent_path() / "quillon";
 }
 
+std::filesystem::path quillonToolExecutable() {
+  return quillonExecutable().parent_path() / "tools" / "quillon-tool";
+}
+
 bool focusWindow(const std::string& display, const std::string& window) {
   return runOnDisplay(display, {"xdotool", "windowfocus", "--sync", window}).exitStatus == 0;
 }

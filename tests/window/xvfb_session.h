@@ -133,8 +133,10 @@ class ChildProgram {
   std::filesystem::path sanitizerLog_;  // the sanitizers add ".<pid>"
 };
 
-// The quillon executable of this build (beside the tests folder).
+// The quillon executable of this build (beside the tests folder), and
+// quillon-tool (in the build's tools folder).
 std::filesystem::path quillonExecutable();
+std::filesystem::path quillonToolExecutable();
 
 // Gives the window the input focus, where real key events go.
 bool focusWindow(const std::string& display, const std::string& window);

@@ -35,17 +35,25 @@ press gives; pictures with fewer values than width x height, with values
 outside -1 to 255, with empty fields or extra values; picture names whose
 size differs from the page file's width and height; pictures that do not fit
 the screen; titles and text lines longer than 38 characters; menu lines cut
-to 38 characters and "..".
+to 38 characters and ".."; a menu line that hides part of the fifth text
+line. Read line by line as written: a comma that splits a title, a label or
+a text line (with what the player shows and the line quoted as the fix), a
+comma at the end of a line, text written in UTF-8 and a byte-order mark
+(quillon-tool convert-utf8 converts them), a word where a picture needs a
+number.
 Notes: endings.
 
 An ending is a page none of whose choices has a key: the player shows it until
 Escape. A page with keyed choices that can be shown with none of them offered
 is a dead end. A choice back to page 0 is a choice like any other.
 
-Each finding names its file, the field (counted from 1, as the player reads
-them) and what the player does, an error also its fix as the table of
-locations gives it; where a sequence of keys leads there, it is given in
-play's --keys notation. quillon-tool locations lists every location.
+Each finding is one line as compilers write them, FILE:LINE:COLUMN: SEVERITY:
+MESSAGE [KIND], so editors jump to it (columns count bytes); it says what the
+player does, an error also its fix as the table of locations gives it, and
+where a sequence of keys leads there, it is given below in play's --keys
+notation. The JSON report gives the same with the field
+(counted from 1, as the player reads them). quillon-tool locations lists
+every location.
 
 Exit status: 0 nothing wrong (notes only), 1 errors or warnings, 2 usage error.)";
 }
@@ -134,12 +142,45 @@ error.)";
 
 constexpr const char* kFromPngHelp =
     R"(Converts a PNG to a picture file: pixels with alpha below 128 become -1
-(transparent), every other pixel the nearest default palette entry. When
-OUT's name gives a size (12 characters ending in .VIS), it must be the PNG's
-size.
+(transparent), every other pixel the nearest default palette entry, or with
+--dither an entry chosen by Floyd-Steinberg error diffusion, which renders
+gradients and photographs with the palette's colours. When OUT's name gives
+a size (12 characters ending in .VIS), it must be the PNG's size.
 
 Exit status: 0 written, 1 unreadable PNG, size mismatch or unwritable
 picture, 2 usage error.)";
+
+constexpr const char* kPaletteHelp =
+    R"(Writes the player's 256-colour palette for drawing programs: as a GIMP
+palette file (GIMP, Krita, Inkscape and Aseprite read it; 16 columns, each
+entry named by its index, the colour number of a picture file) and as a PNG
+swatch of 16 x 16 cells of 8 x 8 pixels, entry 16 x row + column in each.
+
+Exit status: 0 written, 1 a file could not be written, 2 usage error.)";
+
+constexpr const char* kPreviewHelp =
+    R"(Opens the story in DIR in the player's window on page N (0 by default),
+with the story state as after a restart, and plays it as the player does:
+the same keys, Tab, Backspace, Escape. Whenever a file in DIR/pages or
+DIR/sprites is saved, the page shown is entered again, so the change shows
+at once. When the player would stop with a runtime error, its message is
+printed and the preview starts again at that page after the next change.
+
+Exit status: 0 after Escape, 1 no window or the watch failed, 2 usage
+error.)";
+
+constexpr const char* kConvertHelp =
+    R"(Converts the page files of the story in DIR (pages/*.mem) from UTF-8, which
+modern editors write, to code page 437, the bytes the player shows: each
+UTF-8 character becomes its code page 437 byte, a byte-order mark is
+removed, and a character code page 437 has no glyph for becomes "?" and is
+reported at its line and column. Bytes that are not UTF-8 are kept as they
+are. The converted copies go to --output (default DIR/pages-cp437, same
+names); with --overwrite the page files themselves are replaced. Files with
+nothing to convert are left alone.
+
+Exit status: 0 converted, 1 characters without a glyph or a file that could
+not be read or written, 2 usage error.)";
 
 bool parseSize(const std::string& text, PictureSize& size) {
   const std::size_t x = text.find_first_of("xX");
@@ -227,10 +268,37 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   std::string fromPngInput;
   std::string fromPngPicture;
+  bool dither = false;
   CLI::App* fromPngCommand = app.add_subcommand("frompng", "PNG to picture file");
   fromPngCommand->add_option("IN", fromPngInput, "PNG file")->required();
   fromPngCommand->add_option("OUT", fromPngPicture, "picture file to write")->required();
+  fromPngCommand->add_flag("--dither", dither, "Floyd-Steinberg error diffusion");
   fromPngCommand->footer(kFromPngHelp);
+
+  std::string paletteGpl = "quillon.gpl";
+  std::string palettePng = "quillon-palette.png";
+  CLI::App* paletteCommand =
+      app.add_subcommand("palette", "the palette for drawing programs (.gpl and PNG)");
+  paletteCommand->add_option("--gpl", paletteGpl, "palette file (default quillon.gpl)");
+  paletteCommand->add_option("--png", palettePng, "swatch (default quillon-palette.png)");
+  paletteCommand->footer(kPaletteHelp);
+
+  PreviewOptions preview;
+  CLI::App* previewCommand =
+      app.add_subcommand("preview", "the story in the window, shown again on every change");
+  previewCommand->add_option("DIR", preview.story, "story folder")->required();
+  previewCommand->add_option("--page", preview.page, "the page to start on (default 0)")
+      ->check(CLI::Range(-2147483647 - 1, 2147483647));
+  previewCommand->footer(kPreviewHelp);
+
+  ConvertOptions convert;
+  CLI::App* convertCommand =
+      app.add_subcommand("convert-utf8", "page files from UTF-8 to code page 437");
+  convertCommand->add_option("DIR", convert.story, "story folder")->required();
+  convertCommand->add_option("-o,--output", convert.output,
+                             "folder for the converted copies (default DIR/pages-cp437)");
+  convertCommand->add_flag("--overwrite", convert.overwrite, "replace the page files themselves");
+  convertCommand->footer(kConvertHelp);
 
   ExportWebOptions exportWeb;
   CLI::App* exportWebCommand =
@@ -297,7 +365,22 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     }
     return runToPng(toPngPicture, size, toPngOutput, err);
   }
-  return runFromPng(fromPngInput, fromPngPicture, err);
+  if (*paletteCommand) return runPalette(paletteGpl, palettePng, out, err);
+  if (*previewCommand) {
+    if (!std::filesystem::is_directory(preview.story)) {
+      err << "quillon-tool preview: " << preview.story << " is not a folder\n";
+      return kExitUsage;
+    }
+    return runPreview(preview, out, err);
+  }
+  if (*convertCommand) {
+    if (convert.overwrite && !convert.output.empty()) {
+      err << "quillon-tool convert-utf8: --output and --overwrite exclude each other\n";
+      return kExitUsage;
+    }
+    return runConvertUtf8(convert, out, err);
+  }
+  return runFromPng(fromPngInput, fromPngPicture, dither, err);
 }
 
 }  // namespace

@@ -63,7 +63,26 @@ struct PictureSize {
 };
 int runToPng(const std::string& picture, std::optional<PictureSize> size, const std::string& png,
              std::ostream& err);
-int runFromPng(const std::string& png, const std::string& picture, std::ostream& err);
+int runFromPng(const std::string& png, const std::string& picture, bool dither, std::ostream& err);
+// Writes the default palette as a GIMP/Krita palette file and as a PNG swatch.
+int runPalette(const std::string& gpl, const std::string& png, std::ostream& out,
+               std::ostream& err);
+
+struct PreviewOptions {
+  std::string story;
+  int32_t page = 0;
+};
+// The story in the real window from a page, entered again whenever a page or
+// picture file changes; ends on Escape.
+int runPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);
+
+struct ConvertOptions {
+  std::string story;
+  std::string output;  // folder for the converted copies; empty: STORY/pages-cp437
+  bool overwrite = false;
+};
+// Converts the story's page files from UTF-8 to code page 437.
+int runConvertUtf8(const ConvertOptions& options, std::ostream& out, std::ostream& err);
 
 struct ExportWebOptions {
   std::string story;

@@ -81,7 +81,7 @@ int runToPng(const std::string& picture, std::optional<PictureSize> size, const 
   return kExitOk;
 }
 
-int runFromPng(const std::string& png, const std::string& picture, std::ostream& err) {
+int runFromPng(const std::string& png, const std::string& picture, bool dither, std::ostream& err) {
   RgbaImage image;
   std::string error;
   if (!readRgbaPng(png, image, error)) {
@@ -97,7 +97,8 @@ int runFromPng(const std::string& png, const std::string& picture, std::ostream&
            "image\n";
     return kExitFindings;
   }
-  const ImportedPicture imported = imageToPicture(image, defaultPalette());
+  const ImportedPicture imported = imageToPicture(
+      image, defaultPalette(), dither ? ColourMapping::Dither : ColourMapping::Nearest);
   std::ofstream out(picture, std::ios::binary | std::ios::trunc);
   out << pictureFileText(imported.values, image.width);
   if (!out) {
@@ -106,8 +107,27 @@ int runFromPng(const std::string& png, const std::string& picture, std::ostream&
   }
   if (imported.inexactPixels > 0) {
     err << "quillon-tool frompng: note: " << imported.inexactPixels
-        << " pixels have colours outside the palette and were given the nearest entry\n";
+        << " pixels have colours outside the palette and were given "
+        << (dither ? "entries by error diffusion" : "the nearest entry") << "\n";
   }
+  return kExitOk;
+}
+
+int runPalette(const std::string& gpl, const std::string& png, std::ostream& out,
+               std::ostream& err) {
+  std::ofstream file(gpl, std::ios::binary | std::ios::trunc);
+  file << gimpPaletteText(defaultPalette(), "Quillon");
+  file.close();
+  if (!file) {
+    err << "quillon-tool palette: could not write " << gpl << "\n";
+    return kExitFindings;
+  }
+  std::string error;
+  if (!writeRgbaPng(png, paletteSwatch(defaultPalette()), error)) {
+    err << "quillon-tool palette: could not write " << png << ": " << error << "\n";
+    return kExitFindings;
+  }
+  out << "wrote " << gpl << " and " << png << "\n";
   return kExitOk;
 }
 

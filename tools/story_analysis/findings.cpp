@@ -24,7 +24,8 @@ int64_t CheckReport::problemCount() const {
 
 void sortFindings(std::vector<Finding>& findings) {
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-    return std::tie(a.file, a.field, a.kind) < std::tie(b.file, b.field, b.kind);
+    return std::tie(a.file, a.position.line, a.position.column, a.field, a.kind) <
+           std::tie(b.file, b.position.line, b.position.column, b.field, b.kind);
   });
 }
 

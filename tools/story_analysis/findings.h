@@ -1,10 +1,13 @@
 #pragma once
 // What `check` reports: one finding per problem, each naming its file, the
-// field (counted from 1; 0 for the file as a whole) and what the player does.
+// field (counted from 1; 0 for the file as a whole), the line and column
+// where it is, and what the player does.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "story_analysis/field_positions.h"
 
 namespace quillon::tool {
 
@@ -24,6 +27,7 @@ struct Finding {
   int32_t page = kNoPage;  // the story page concerned, if any
   std::string message;
   std::optional<std::string> keys;  // play --keys that lead there, when known
+  TextPosition position{};          // in the file; unknown for the file as a whole
 };
 
 struct CheckReport {
@@ -34,7 +38,8 @@ struct CheckReport {
   int64_t problemCount() const;
 };
 
-// Orders findings by file, field, then kind, so reports are stable.
+// Orders findings by file, line, column, field, then kind, so reports are
+// stable and read down each file.
 void sortFindings(std::vector<Finding>& findings);
 
 }  // namespace quillon::tool

@@ -7,9 +7,12 @@
 
 #include "data/picture.h"
 #include "data/tile_background.h"
+#include "display/text_console.h"
 #include "errors/error_locations.h"
 #include "errors/error_numbers.h"
 #include "player/menu_line.h"
+#include "player/screen_text.h"
+#include "player/story_screen.h"
 #include "player/story_state.h"
 #include "story_analysis/key_notation.h"
 #include "story_analysis/shown_text.h"
@@ -70,8 +73,14 @@ class FlowChecker {
  private:
   void add(Severity severity, std::string kind, std::string file, int32_t field, int32_t page,
            std::string message, std::optional<std::string> keys) {
-    findings_.push_back({severity, std::move(kind), std::move(file), field, page,
-                         std::move(message), std::move(keys)});
+    findings_.push_back({severity,
+                         std::move(kind),
+                         std::move(file),
+                         field,
+                         page,
+                         std::move(message),
+                         std::move(keys),
+                         {}});
   }
 
   std::string keysThrough(const AbortRoute& route) const {
@@ -186,6 +195,7 @@ class FlowChecker {
     }
     for (int32_t T = 1; T <= kChoiceCount; ++T) addChoiceFindings(page, visit, file, T);
     addMenuFinding(page, visit, file);
+    addMenuOverlapFinding(page, visit, file);
   }
 
   void addChoiceFindings(int32_t page, const PageVisit& visit, const PageFile& file, int32_t T) {
@@ -234,6 +244,30 @@ class FlowChecker {
             " characters when the keys given lead there; the player cuts it to its first 38 "
             "and \"..\" and shows " +
             quotedText(visit.longestMenu),
+        keysTo(visit.longestMenuState));
+  }
+
+  // The menu line is printed on row 24 after the fifth text line and covers
+  // it where they overlap; the longest menu line covers the most.
+  void addMenuOverlapFinding(int32_t page, const PageVisit& visit, const PageFile& file) {
+    const std::string& line = file.lines[kTextLineCount - 1];
+    const std::string& menu = visit.longestMenu;
+    if (menu.empty() || line.empty() || line.size() > static_cast<std::size_t>(kTextColumns))
+      return;
+    const int64_t lineFirst = centringColumn(line.size());
+    const int64_t menuFirst = centringColumn(menu.size());
+    const int64_t first = std::max(lineFirst, menuFirst);
+    const int64_t last = std::min(lineFirst + static_cast<int64_t>(line.size()),
+                                  menuFirst + static_cast<int64_t>(menu.size())) -
+                         1;
+    if (first > last) return;
+    const std::string hidden = line.substr(static_cast<std::size_t>(first - lineFirst),
+                                           static_cast<std::size_t>(last - first + 1));
+    add(Severity::Warning, "menu-covers-line", file.file, textLineField(kTextLineCount), page,
+        "the menu line " + quotedText(menu) + " is printed over text line 5 on row " +
+            std::to_string(kMenuRow) + " and hides " + quotedText(hidden) + " (columns " +
+            std::to_string(first) + " to " + std::to_string(last) + ") of " + quotedText(line) +
+            "; leave the fifth line empty, or move its text to the lines above",
         keysTo(visit.longestMenuState));
   }
 

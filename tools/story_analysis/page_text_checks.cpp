@@ -67,7 +67,7 @@ class PageTextChecker {
  private:
   void add(std::string kind, int32_t field, std::string message) {
     findings_.push_back(
-        {Severity::Warning, std::move(kind), file_.file, field, page_, std::move(message), {}});
+        {Severity::Warning, std::move(kind), file_.file, field, page_, std::move(message), {}, {}});
   }
 
   void checkCentred(const std::string& name, int32_t field, int32_t row, const std::string& text,

@@ -2,6 +2,7 @@
 // from what the author wrote, values the player cannot draw as written.
 #include "story_analysis/picture_checks.h"
 
+#include <array>
 #include <set>
 #include <string>
 #include <tuple>
@@ -11,8 +12,10 @@
 #include "data/tile_background.h"
 #include "display/framebuffer.h"
 #include "display/letter_case.h"
+#include "story_analysis/page_source_checks.h"
 #include "story_analysis/picture_scan.h"
 #include "story_analysis/shown_text.h"
+#include "story_analysis/text_encoding.h"
 
 namespace quillon::tool {
 namespace {
@@ -79,7 +82,7 @@ class PictureChecker {
   void add(Severity severity, std::string kind, std::string file, int32_t field, int32_t page,
            std::string message) {
     findings_.push_back(
-        {severity, std::move(kind), std::move(file), field, page, std::move(message), {}});
+        {severity, std::move(kind), std::move(file), field, page, std::move(message), {}, {}});
   }
 
   // "tree3216.vis" looks sized but is not: only an upper-case ".VIS" counts.
@@ -116,52 +119,112 @@ class PictureChecker {
 
   void scanFile(const std::string& path, int32_t width, int32_t height, const std::string& user) {
     if (!scanned_.insert({path, width, height}).second) return;
-    const PictureScan scan = scanPicture(story_.folder(), path, width, height);
+    std::vector<int32_t> values;
+    std::vector<FieldSpan> spans;
+    const PictureScan scan = scanPicture(story_.folder(), path, width, height, &values, &spans);
+    const std::string bytes = readStoryBytes(story_.folder(), path);
     const std::string file = displayPath(path);
     const std::string read = " (read as " + user + ", " + size(width, height) + ")";
+    const auto at = [&](int64_t field) { return fieldPosition(bytes, spans, field); };
+    // Placed at the start of the field it names.
+    const auto addAt = [&](const char* kind, int64_t field, std::string message) {
+      add(Severity::Warning, kind, file, static_cast<int32_t>(field), kNoPage, std::move(message));
+      findings_.back().position = at(field);
+    };
+    addEncodingFindings(file, bytes, kNoPage,
+                        "the player reads it as part of the first value, which becomes 0; "
+                        "save the file without it",
+                        false, findings_);
+    const int64_t numericExtras = checkNonNumbers(bytes, spans, values, scan, read, addAt);
     if (scan.present < scan.expected) {
-      add(Severity::Warning, "short-picture", file, static_cast<int32_t>(scan.present + 1), kNoPage,
-          "has " + std::to_string(scan.present) + " values, fewer than " + size(width, height) +
-              " = " + std::to_string(scan.expected) + ": the player draws the missing " +
-              std::to_string(scan.expected - scan.present) + " pixels in colour 0" + read);
+      addAt("short-picture", scan.present + 1,
+            "has " + std::to_string(scan.present) + " values, fewer than " + size(width, height) +
+                " = " + std::to_string(scan.expected) + ": the player draws the missing " +
+                std::to_string(scan.expected - scan.present) + " pixels in colour 0" + read);
     }
     if (scan.outOfRange > 0) {
       const uint32_t shown = static_cast<uint32_t>(scan.firstOutOfRangeValue) & kColourMask;
-      add(Severity::Warning, "colour-out-of-range", file,
-          static_cast<int32_t>(scan.firstOutOfRangeField), kNoPage,
-          "the value " + std::to_string(scan.firstOutOfRangeValue) + " at row " +
-              std::to_string(rowOfField(scan.firstOutOfRangeField, width)) + ", column " +
-              std::to_string(columnOfField(scan.firstOutOfRangeField, width)) +
-              " is outside -1 to 255: the player draws colour " + std::to_string(shown) +
-              " (its low 8 bits)" +
-              (scan.outOfRange > 1
-                   ? "; " + std::to_string(scan.outOfRange - 1) +
-                         (scan.outOfRange == 2 ? " more value is" : " more values are") +
-                         " out of range"
-                   : "") +
-              read);
+      addAt("colour-out-of-range", scan.firstOutOfRangeField,
+            "the value " + std::to_string(scan.firstOutOfRangeValue) + " at row " +
+                std::to_string(rowOfField(scan.firstOutOfRangeField, width)) + ", column " +
+                std::to_string(columnOfField(scan.firstOutOfRangeField, width)) +
+                " is outside -1 to 255: the player draws colour " + std::to_string(shown) +
+                " (its low 8 bits)" +
+                (scan.outOfRange > 1
+                     ? "; " + std::to_string(scan.outOfRange - 1) +
+                           (scan.outOfRange == 2 ? " more value is" : " more values are") +
+                           " out of range"
+                     : "") +
+                read);
     }
     if (scan.emptyFields > 0) {
-      add(Severity::Warning, "empty-picture-field", file,
-          static_cast<int32_t>(scan.firstEmptyField), kNoPage,
-          "field " + std::to_string(scan.firstEmptyField) + " (row " +
-              std::to_string(rowOfField(scan.firstEmptyField, width)) + ", column " +
-              std::to_string(columnOfField(scan.firstEmptyField, width)) +
-              ") is empty and the player draws it in colour 0; " +
-              std::to_string(scan.emptyFields) +
-              (scan.emptyFields == 1 ? " empty field" : " empty fields") +
-              " in all (a comma at the end of a line adds an empty field and "
-              "shifts every later pixel)" +
+      addAt("empty-picture-field", scan.firstEmptyField,
+            "field " + std::to_string(scan.firstEmptyField) + " (row " +
+                std::to_string(rowOfField(scan.firstEmptyField, width)) + ", column " +
+                std::to_string(columnOfField(scan.firstEmptyField, width)) +
+                ") is empty and the player draws it in colour 0; " +
+                std::to_string(scan.emptyFields) +
+                (scan.emptyFields == 1 ? " empty field" : " empty fields") +
+                " in all (a comma at the end of a line adds an empty field and "
+                "shifts every later pixel)" +
+                read);
+    }
+    // Words and other stray text after the values are told above, as what
+    // they are; only numbers there suggest a wrong size.
+    if (numericExtras > 0) {
+      addAt("extra-picture-values", scan.expected + 1,
+            "has " + std::to_string(numericExtras) +
+                (numericExtras == 1 ? " more value" : " more values") + " after its " +
+                std::to_string(scan.expected) +
+                ": the player never reads them; is the size right?" + read);
+    }
+  }
+
+  // A field that is not written as a number: the player reads what strtod
+  // or strtoul make of it, most often 0. The first among the values and the
+  // first after them are told where they are, with how many more there are.
+  // Returns how many of the fields after the values are numbers.
+  template <typename AddAt>
+  int64_t checkNonNumbers(const std::string& bytes, const std::vector<FieldSpan>& spans,
+                          const std::vector<int32_t>& values, const PictureScan& scan,
+                          const std::string& read, AddAt addAt) {
+    int64_t numericExtras = 0;
+    std::array<int64_t, 2> counts{};  // among the values, after them
+    std::array<std::string, 2> messages;
+    std::array<int64_t, 2> firstFields{};
+    for (std::size_t index = 0; index < spans.size(); ++index) {
+      const auto field = static_cast<int64_t>(index) + 1;
+      const std::string_view text = fieldSource(bytes, spans[index]);
+      if (field == 1 && text.starts_with(kByteOrderMark)) continue;  // told as the mark
+      if (text.find_first_not_of(" \t") == std::string_view::npos) continue;
+      const bool extra = field > scan.expected;
+      if (writtenAsNumber(text)) {
+        if (extra) ++numericExtras;
+        continue;
+      }
+      const std::size_t which = extra ? 1 : 0;
+      if (counts[which]++ > 0) continue;
+      firstFields[which] = field;
+      messages[which] = extra ? quotedText(text) + " is not a number; it comes after the " +
+                                    std::to_string(scan.expected) +
+                                    " values, so the player never reads it"
+                              : quotedText(text) + " is not a number: the player reads it as " +
+                                    std::to_string(values[index]) + " for the pixel at row " +
+                                    std::to_string(rowOfField(field, scan.width)) + ", column " +
+                                    std::to_string(columnOfField(field, scan.width));
+    }
+    for (std::size_t which = 0; which < 2; ++which) {
+      if (counts[which] == 0) continue;
+      const int64_t more = counts[which] - 1;
+      addAt(
+          "not-a-number", firstFields[which],
+          messages[which] +
+              (more > 0 ? "; " + std::to_string(more) +
+                              (more == 1 ? " more field is" : " more fields are") + " not a number"
+                        : "") +
               read);
     }
-    if (scan.extraValues > 0) {
-      add(Severity::Warning, "extra-picture-values", file, static_cast<int32_t>(scan.expected + 1),
-          kNoPage,
-          "has " + std::to_string(scan.extraValues) +
-              (scan.extraValues == 1 ? " more value" : " more values") + " after its " +
-              std::to_string(scan.expected) + ": the player never reads them; is the size right?" +
-              read);
-    }
+    return numericExtras;
   }
 
   Story& story_;

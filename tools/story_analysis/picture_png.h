@@ -25,8 +25,24 @@ struct ImportedPicture {
   std::vector<int32_t> values;
   int64_t inexactPixels = 0;  // opaque pixels whose colour is not in the palette
 };
-// Nearest palette entry by squared RGB distance; the lowest index on a tie.
-ImportedPicture imageToPicture(const RgbaImage& image, const Palette& palette);
+// How colours outside the palette are mapped. Nearest: each pixel to the
+// palette entry nearest by squared RGB distance, the lowest index on a tie.
+// Dither: Floyd-Steinberg error diffusion, rows left to right from the top:
+// each pixel's error (what it wanted minus the entry it got) goes 7/16 to the
+// right, 3/16 below left, 5/16 below and 1/16 below right, rounded to whole
+// levels when added; transparent pixels neither take nor pass on error.
+enum class ColourMapping { Nearest, Dither };
+ImportedPicture imageToPicture(const RgbaImage& image, const Palette& palette,
+                               ColourMapping mapping = ColourMapping::Nearest);
+
+// The palette as a GIMP (and Krita, Inkscape, Aseprite) palette file: 16
+// columns, entries named by their index.
+std::string gimpPaletteText(const Palette& palette, const std::string& name);
+// A swatch of the palette: 16 x 16 cells of kSwatchCell pixels, entry
+// 16 * row + column in each, opaque.
+inline constexpr int32_t kSwatchCell = 8;
+inline constexpr int32_t kSwatchColumns = 16;
+RgbaImage paletteSwatch(const Palette& palette);
 
 // Picture file text: one line of comma-separated values per row.
 std::string pictureFileText(const std::vector<int32_t>& values, int32_t width);

@@ -34,10 +34,65 @@ void countEmptyFields(PictureScan& scan) {
   }
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isRadixDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    text = text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+// The digits from `at` on; returns how many there were.
+std::size_t skipDigits(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  while (at < text.size() && isDigit(text[at])) ++at;
+  return at - start;
+}
+
+bool writtenAsDecimal(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::size_t digits = skipDigits(text, at);
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    digits += skipDigits(text, at);
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && std::string_view("eEdD").find(text[at]) != std::string_view::npos) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (skipDigits(text, at) == 0) return false;
+  }
+  return at == text.size();
+}
+
+bool writtenAsRadix(std::string_view text) {
+  if (text.size() < 2 || text.front() != '&') return false;
+  std::size_t at = 1;
+  if (std::string_view("HhOoBb").find(text[at]) != std::string_view::npos) ++at;
+  if (at == text.size()) return false;
+  for (; at < text.size(); ++at) {
+    if (!isRadixDigit(text[at])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
+bool writtenAsNumber(std::string_view text) {
+  text = trimmed(text);
+  return writtenAsDecimal(text) || writtenAsRadix(text);
+}
+
 PictureScan scanPicture(const StoryRoot& folder, const std::string& path, int32_t width,
-                        int32_t height, std::vector<int32_t>* values) {
+                        int32_t height, std::vector<int32_t>* values,
+                        std::vector<FieldSpan>* spans) {
   PictureScan scan;
   scan.width = width;
   scan.height = height;
@@ -45,7 +100,13 @@ PictureScan scanPicture(const StoryRoot& folder, const std::string& path, int32_
   closeSlot(kPictureSlot);
   scan.openError = openForInput(folder, path, kPictureSlot);
   if (scan.openError != 0) return scan;
-  countValues(scan, values);
+  if (spans != nullptr) {
+    const FieldRecorder recorder(kPictureSlot);
+    countValues(scan, values);
+    *spans = recorder.spans;
+  } else {
+    countValues(scan, values);
+  }
   closeSlot(kPictureSlot);
   if (openForInput(folder, path, kPictureSlot) == 0) countEmptyFields(scan);
   closeSlot(kPictureSlot);

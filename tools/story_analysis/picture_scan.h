@@ -3,9 +3,11 @@
 // values are there, which colours are out of range, what follows them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/host_file.h"
+#include "story_analysis/field_positions.h"
 
 namespace quillon::tool {
 
@@ -28,9 +30,18 @@ struct PictureScan {
 
 // Reads `path` (relative to the story folder, or absolute) as the player
 // reads a picture of the given size, through the record reader. With
-// `values`, the values are kept too, missing ones as the 0 the player reads.
+// `values`, the values are kept too, missing ones as the 0 the player reads;
+// with `spans`, where each field read lies, the values and then the fields
+// after them.
 PictureScan scanPicture(const StoryRoot& folder, const std::string& path, int32_t width,
-                        int32_t height, std::vector<int32_t>* values = nullptr);
+                        int32_t height, std::vector<int32_t>* values = nullptr,
+                        std::vector<FieldSpan>* spans = nullptr);
+
+// Whether a field's text, as written, is a number in one of the forms the
+// player converts: decimal with an optional sign, fraction and exponent
+// (3.7, -1, 1e2, 1d2), or &H, &O, &B and & forms. Blanks around it and
+// quotes that enclose it are allowed.
+bool writtenAsNumber(std::string_view text);
 
 // Row and column (from 1) of a value's field in a picture `width` wide.
 int64_t rowOfField(int64_t field, int32_t width);

@@ -24,9 +24,12 @@ std::string reportText(const CheckReport& report, const std::string& story) {
   std::string text;
   for (const Finding& finding : report.findings) {
     text += finding.file;
-    if (finding.field > 0) text += " field " + std::to_string(finding.field);
-    text += ": " + std::string(severityName(finding.severity)) + " [" + finding.kind +
-            "]: " + finding.message + "\n";
+    if (finding.position.known()) {
+      text += ":" + std::to_string(finding.position.line) + ":" +
+              std::to_string(finding.position.column);
+    }
+    text += ": " + std::string(severityName(finding.severity)) + ": " + finding.message + " [" +
+            finding.kind + "]\n";
     if (finding.keys && !finding.keys->empty()) text += "    keys: " + *finding.keys + "\n";
   }
   const auto counts = countBySeverity(report);
@@ -42,8 +45,14 @@ nlohmann::json reportJson(const CheckReport& report, const std::string& story) {
     nlohmann::json entry = {{"severity", severityName(finding.severity)},
                             {"kind", finding.kind},
                             {"file", finding.file},
+                            {"line", nullptr},
+                            {"column", nullptr},
                             {"field", finding.field},
                             {"message", finding.message}};
+    if (finding.position.known()) {
+      entry["line"] = finding.position.line;
+      entry["column"] = finding.position.column;
+    }
     if (finding.page != kNoPage) entry["page"] = finding.page;
     if (finding.keys) entry["keys"] = *finding.keys;
     findings.push_back(std::move(entry));

@@ -4,6 +4,7 @@
 
 #include "story_analysis/flow_checks.h"
 #include "story_analysis/key_notation.h"
+#include "story_analysis/page_source_checks.h"
 #include "story_analysis/page_text_checks.h"
 #include "story_analysis/picture_checks.h"
 #include "story_analysis/shown_text.h"
@@ -16,6 +17,21 @@ std::string describeChoice(const PageFields& fields, int32_t T) {
   if (!key.empty()) text += " (key " + describeKeyString(key) + ")";
   return text;
 }
+
+namespace {
+
+// Findings about a field of a page file that were not given a place yet
+// are placed at the field.
+void placeFindings(const Story& story, std::vector<Finding>& findings) {
+  for (Finding& finding : findings) {
+    if (finding.position.known() || finding.field <= 0) continue;
+    if (const PageFile* file = story.loadedPageFile(finding.file)) {
+      finding.position = file->positionOf(finding.field);
+    }
+  }
+}
+
+}  // namespace
 
 CheckReport checkStory(Story& story, int64_t stateLimit) {
   CheckReport report;
@@ -34,10 +50,12 @@ CheckReport checkStory(Story& story, int64_t stateLimit) {
     if (!file.exists() || !seenFiles.insert(file.file).second) continue;
     pages.push_back(page);
     addPageTextFindings(page, file, report.findings);
+    addPageSourceFindings(page, file, report.findings);
   }
   addPictureFindings(story, pages, exploration.entered, report.findings);
 
   for (const auto& [page, visit] : exploration.shown) report.reachedPages.push_back(page);
+  placeFindings(story, report.findings);
   sortFindings(report.findings);
   return report;
 }

@@ -6,6 +6,24 @@
 #include "player/story_state.h"
 
 namespace quillon::tool {
+namespace {
+
+// A slot the player never uses, for reading a page file a second time.
+constexpr int32_t kLayoutSlot = 2;
+
+// Where each field lies when every field is read as text: how the file's
+// lines divide into fields, whatever the player reads each one as.
+std::vector<FieldSpan> textFieldSpans(const StoryRoot& folder, const std::string& path) {
+  closeSlot(kLayoutSlot);
+  if (openForInput(folder, path, kLayoutSlot) != 0) return {};
+  const FieldRecorder recorder(kLayoutSlot);
+  while (!slotAtEnd(kLayoutSlot)) readString(kLayoutSlot);
+  closeSlot(kLayoutSlot);
+  return recorder.spans;
+}
+
+}  // namespace
+
 std::string displayPath(std::string_view playerPath) {
   std::string shown(playerPath);
   std::replace(shown.begin(), shown.end(), '\\', '/');
@@ -65,6 +83,8 @@ const PageFile& Story::pageFile(int32_t page) {
   if (file.exists()) {
     // The player's own loader. The file opened just now; should it have gone
     // since, its open fails as the player's would, and nothing more is read.
+    file.bytes = readStoryBytes(folder(), path);
+    const FieldRecorder recorder(kPageFileSlot);
     const StepResult loaded = loadPageFile(folder(), page, 0, file.fields);
     if (loaded.failed()) file.openError = loaded.error();
     for (std::string& line : file.lines) line = readString(kPageFileSlot);
@@ -74,8 +94,17 @@ const PageFile& Story::pageFile(int32_t page) {
       if (file.extraFields++ == 0) file.firstExtra = extra;
     }
     closeSlot(kPageFileSlot);
+    file.spans = recorder.spans;
+    file.textSpans = textFieldSpans(folder(), path);
   }
   return pageFiles_.emplace(path, std::move(file)).first->second;
+}
+
+const PageFile* Story::loadedPageFile(const std::string& file) const {
+  for (const auto& [path, loaded] : pageFiles_) {
+    if (loaded.file == file) return &loaded;
+  }
+  return nullptr;
 }
 
 void Story::listPages() {

@@ -12,6 +12,7 @@
 
 #include "data/host_file.h"
 #include "data/page_file.h"
+#include "story_analysis/field_positions.h"
 
 namespace quillon::tool {
 
@@ -30,9 +31,14 @@ struct PageFile {
   StoryPathStatus openStatus = StoryPathStatus::Opened;  // and why
   PageFields fields;                              // fields 1 to 20, trailing-quote rule applied
   std::array<std::string, kTextLineCount> lines;  // fields 21 to 25, as read
-  int64_t extraFields = 0;  // non-blank fields after field 25, which the player never reads
-  std::string firstExtra;   // the first of them
+  int64_t extraFields = 0;       // non-blank fields after field 25, which the player never reads
+  std::string firstExtra;        // the first of them
+  std::string bytes;             // the file as it is on disk
+  std::vector<FieldSpan> spans;  // where each field the player reads lies, and the extra ones
+  std::vector<FieldSpan> textSpans;  // every field of the file read as text, for its lines' layout
   bool exists() const { return openError == 0; }
+  // Where field `field` (from 1) begins in the file.
+  TextPosition positionOf(int64_t field) const { return fieldPosition(bytes, spans, field); }
 };
 
 class Story {
@@ -53,6 +59,9 @@ class Story {
   StoryPathStatus openStatus(const std::string& playerPath);
   // The same as the player's error number: 0 when it opens.
   int32_t openError(const std::string& playerPath);
+
+  // The page file read so far whose display path is `file`, if any.
+  const PageFile* loadedPageFile(const std::string& file) const;
 
   // Pages 0 to 999 whose own page file exists.
   const std::vector<int32_t>& numberedPages();
