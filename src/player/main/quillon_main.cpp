@@ -7,8 +7,12 @@
 #include "player/story_outcome.h"
 #include "player/story_state.h"
 
-#if QUILLON_HAVE_WINDOW
+#if QUILLON_HAVE_WIN32_WINDOW
+#include "display/win32/win32_front_end.h"
+using WindowFrontEnd = quillon::Win32FrontEnd;
+#elif QUILLON_HAVE_WINDOW
 #include "display/sdl/sdl_front_end.h"
+using WindowFrontEnd = quillon::SdlFrontEnd;
 #endif
 
 int main() {
@@ -18,7 +22,7 @@ int main() {
 #if QUILLON_HAVE_WINDOW
   // The process ends without unwinding, so the window is never destroyed
   // under a running presenter.
-  quillon::SdlFrontEnd window;
+  WindowFrontEnd window;
   quillon::setFrontEnd(&window);
 #else
   // Without a window library no display can be opened.
