@@ -1,6 +1,5 @@
 // Windows: the calls the fault path may make (WriteFile, TerminateProcess),
 // and the redirection of the standard streams at start-up.
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -12,6 +11,11 @@
 namespace quillon {
 
 namespace {
+
+// The C runtime's _O_BINARY and _O_RDWR, from its <fcntl.h>, which shares
+// its name with the POSIX header and so stays out of Windows files.
+constexpr int kBinaryMode = 0x8000;
+constexpr int kReadWrite = 0x0002;
 
 // Where the message goes: standard error unless the streams were set aside;
 // null when the program started without one (as a program started from the
@@ -51,7 +55,7 @@ void setStandardStreamsAside() {
   ::SetStdHandle(STD_OUTPUT_HANDLE, nowhere);
   ::SetStdHandle(STD_ERROR_HANDLE, nowhere);
   // The C runtime's own descriptors and streams lead there too.
-  const int descriptor = ::_open("NUL", _O_RDWR | _O_BINARY);
+  const int descriptor = ::_open("NUL", kReadWrite | kBinaryMode);
   if (descriptor >= 0) {
     std::fflush(stdout);
     std::fflush(stderr);

@@ -6,7 +6,6 @@
 // over just before the body runs. Earlier calls in the child return an
 // empty result without running anything, so a body must not depend on what
 // an earlier child did.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
@@ -22,6 +21,10 @@
 namespace quillon {
 
 namespace {
+
+// The C runtime's _O_BINARY, from its <fcntl.h>, which shares
+// its name with the POSIX header and so stays out of Windows files.
+constexpr int kBinaryMode = 0x8000;
 
 // Set in the child: which call runs the body, and the pipes to write to.
 constexpr const char* kChildCallVariable = "QUILLON_CHILD_CALL";
@@ -69,7 +72,7 @@ bool childCall(ChildCall& call) {
 
 void pointStream(int descriptor, DWORD which, HANDLE pipe) {
   ::SetStdHandle(which, pipe);
-  const int opened = ::_open_osfhandle(reinterpret_cast<intptr_t>(pipe), _O_BINARY | _O_WRONLY);
+  const int opened = ::_open_osfhandle(reinterpret_cast<intptr_t>(pipe), kBinaryMode);
   if (opened < 0 || ::_dup2(opened, descriptor) != 0) exitNow(kChildSetupFailed);
 }
 
