@@ -15,6 +15,7 @@ constexpr DWORD kFullScreenStyle = WS_POPUP;
 // The program's icon in its resources (quillon.rc).
 constexpr WORD kIconResource = 1;
 constexpr UINT kDeadKeyBit = 0x80000000u;
+constexpr uint32_t kDeleteCharacter = 127;
 
 std::wstring wideFromUtf8(const std::string& text) {
   if (text.empty()) return {};
@@ -166,9 +167,17 @@ bool Win32Window::handleKeyDown(bool system, WPARAM wParam, LPARAM lParam) {
       next.message == WM_CHAR) {
     produced = static_cast<uint32_t>(next.wParam);
   }
+  // Ctrl+Backspace types DEL (127) on Windows; Wine gives no such character,
+  // so the press makes it here and takes the character message's place.
+  const KeyModifiers modifiers = heldModifiers();
+  if (!system && wParam == VK_BACK && modifiers.ctrl && !modifiers.alt) {
+    if (produced != 0) ::PeekMessageW(&next, window_, WM_CHAR, WM_CHAR, PM_REMOVE);
+    queueCodes(characterCodes(kDeleteCharacter, static_cast<uint32_t>(lParam)));
+    return true;
+  }
   const KeyDownOutcome outcome =
       keyDownOutcome(system, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam),
-                     heldModifiers(), produced, baseCharacter(wParam));
+                     modifiers, produced, baseCharacter(wParam));
   queueCodes(outcome.codes);
   if (outcome.request == KeyDownRequest::ToggleFullScreen && hasFocus_) toggleRequested_ = true;
   return true;
