@@ -15,7 +15,7 @@ using WindowFrontEnd = quillon::Win32FrontEnd;
 using WindowFrontEnd = quillon::SdlFrontEnd;
 #endif
 
-int main() {
+int main(int argc, char** argv) {
   // Standard error carries the abort message and nothing else, whatever the
   // window, sound and desktop libraries underneath would print.
   quillon::setStandardStreamsAside();
@@ -29,8 +29,11 @@ int main() {
   quillon::setFrontEnd(nullptr);
 #endif
   quillon::setUpFailureReporting();
-  // Started without arguments, it plays the story in the working directory.
-  const quillon::StoryOutcome outcome = quillon::runStory(quillon::StoryRoot::workingDirectory());
+  // Started without arguments, it plays the story in the working directory;
+  // given one (a folder dropped on the program), the story in that folder.
+  const quillon::StoryRoot story =
+      argc == 2 ? quillon::StoryRoot{argv[1]} : quillon::StoryRoot::workingDirectory();
+  const quillon::StoryOutcome outcome = quillon::runStory(story);
   // The story has closed the display and its files; the ending writes the
   // message last and exits with the error number, or with 0 after Escape. A
   // keyboard never runs out of keys.
