@@ -75,15 +75,9 @@ class QuillonExeUnderWine : public ::testing::Test {
       GTEST_SKIP() << "Wine, Xvfb, xdotool, xwininfo or ImageMagick's import is not installed";
     }
     ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
-    // ChildProgram starts a program without arguments: a launcher names the exe.
+    exe_ = exe;
     launcherFolder_ = makeTemporaryDirectory("quillon-wine");
-    launcher_ = launcherFolder_ / "quillon-under-wine";
-    std::ofstream(launcher_) << "#!/bin/sh\nexec '"
-                             << (std::filesystem::path(QUILLON_TEST_SOURCE_DIR) / ".." / "scripts" /
-                                 "wine-run.sh")
-                                    .string()
-                             << "' '" << exe << "' \"$@\"\n";
-    std::filesystem::permissions(launcher_, std::filesystem::perms::owner_all);
+    launcher_ = makeLauncher("quillon-under-wine", "");
     server_ = std::make_unique<XvfbServer>();
     ASSERT_TRUE(server_->running()) << "Xvfb did not start";
   }
@@ -94,12 +88,25 @@ class QuillonExeUnderWine : public ::testing::Test {
 
   const std::string& display() const { return server_->display(); }
 
+  // ChildProgram starts a program without arguments: a launcher names the
+  // exe and its argument, if any.
+  std::filesystem::path makeLauncher(const std::string& name, const std::string& argument) const {
+    const std::filesystem::path launcher = launcherFolder_ / name;
+    const std::filesystem::path wine =
+        std::filesystem::path(QUILLON_TEST_SOURCE_DIR) / ".." / "scripts" / "wine-run.sh";
+    std::ofstream(launcher) << "#!/bin/sh\nexec '" << wine.string() << "' '" << exe_ << "'"
+                            << (argument.empty() ? "" : " '" + argument + "'") << "\n";
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    return launcher;
+  }
+
   // Starts quillon.exe in `folder` and waits for its window.
   std::string startIn(const StoryFolder& folder, std::unique_ptr<ChildProgram>& program) {
     program = std::make_unique<ChildProgram>(launcher_, folder.root(), display());
     return waitForWindowOf(display(), program->pid(), kWineStartLimit);
   }
 
+  std::string exe_;
   std::filesystem::path launcherFolder_;
   std::filesystem::path launcher_;
   std::unique_ptr<XvfbServer> server_;
@@ -209,6 +216,30 @@ TEST_F(QuillonExeUnderWine, TheDemoStoryShowsTheHeadlessPlayersScreensAfterEvery
   ASSERT_TRUE(quillon->waitForExit(20s, exitStatus));
   EXPECT_EQ(exitStatus, 0);
   EXPECT_EQ(quillon->standardError(), "");
+}
+
+// A folder dropped on quillon.exe reaches it as its one argument: the story
+// in that folder plays, wherever the program was started.
+TEST_F(QuillonExeUnderWine, PlaysTheStoryInTheFolderItIsGiven) {
+  StoryFolder folder;
+  writeKeyStory(folder);
+  const StoryRun reference = playStory(folder, kWalkCodes);
+  ASSERT_GE(reference.screens.size(), 2u);
+  StoryFolder elsewhere(false);
+  ChildProgram quillon(makeLauncher("quillon-with-folder", folder.root().string()),
+                       elsewhere.root(), display());
+  const std::string window = waitForWindowOf(display(), quillon.pid(), kWineStartLimit);
+  ASSERT_FALSE(window.empty()) << quillon.standardError();
+  RgbImage shown;
+  ASSERT_TRUE(waitForScreen(display(), window, reference.screens[0], shown, 30s))
+      << "start page: " << describeDifference(shown, reference.screens[0]);
+  ASSERT_TRUE(pressKeys(display(), window, {"a"}));
+  ASSERT_TRUE(waitForScreen(display(), window, reference.screens[1], shown))
+      << "after A: " << describeDifference(shown, reference.screens[1]);
+  EXPECT_TRUE(pressKeys(display(), window, {"Escape"}));
+  int exitStatus = -1;
+  ASSERT_TRUE(quillon.waitForExit(20s, exitStatus));
+  EXPECT_EQ(exitStatus, 0);
 }
 
 // A story without its background picture ends at once: the exact message on
