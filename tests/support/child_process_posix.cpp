@@ -85,6 +85,11 @@ void storeStatus(int status, ChildResult& result) {
 
 }  // namespace
 
+// A forked child has its parent's memory and files as they are.
+void noteTemporaryDirectory(const std::filesystem::path&) {}
+
+std::optional<std::filesystem::path> replayedTemporaryDirectory() { return std::nullopt; }
+
 ChildResult runInChild(const std::function<void()>& body, std::chrono::milliseconds timeLimit) {
   ChildResult result;
   Pipe out;

@@ -4,8 +4,8 @@
 // n-th call started the child. Until then the child's streams lead to NUL
 // (its test framework's output included); the pipes the parent reads take
 // over just before the body runs. Earlier calls in the child return an
-// empty result without running anything, so a body must not depend on what
-// an earlier child did.
+// ending with status 0 and no output without running anything, so a body
+// must not depend on what an earlier child did.
 #include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
@@ -15,6 +15,7 @@
 #include <exception>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/child_process.h"
 
@@ -26,8 +27,11 @@ namespace {
 // its name with the POSIX header and so stays out of Windows files.
 constexpr int kBinaryMode = 0x8000;
 
-// Set in the child: which call runs the body, and the pipes to write to.
+// Set in the child: which call runs the body, and the pipes to write to; and
+// the temporary folders the parent had made, "|" between them.
 constexpr const char* kChildCallVariable = "QUILLON_CHILD_CALL";
+constexpr const char* kChildFoldersVariable = "QUILLON_CHILD_FOLDERS";
+constexpr char kFolderSeparator = '|';
 constexpr int kChildSetupFailed = 126;
 
 struct ChildCall {
@@ -42,17 +46,27 @@ std::string currentTestName() {
                          : std::string(test->test_suite_name()) + "." + test->name();
 }
 
-// Counts the calls of the current test, from 1.
-unsigned nextCallOfThisTest() {
-  static std::string test;
-  static unsigned calls = 0;
+// What the current test has done so far: its calls of runInChild and the
+// temporary folders it made (or, in a child, was handed).
+struct TestRecord {
+  std::string test;
+  unsigned calls = 0;
+  std::vector<std::string> folders;
+  std::size_t foldersReplayed = 0;
+};
+
+TestRecord& thisTest() {
+  static TestRecord record;
   const std::string name = currentTestName();
-  if (name != test) {
-    test = name;
-    calls = 0;
+  if (name != record.test) {
+    record = TestRecord{};
+    record.test = name;
   }
-  return ++calls;
+  return record;
 }
+
+// Counts the calls of the current test, from 1.
+unsigned nextCallOfThisTest() { return ++thisTest().calls; }
 
 bool childCall(ChildCall& call) {
   const char* text = std::getenv(kChildCallVariable);
@@ -114,13 +128,39 @@ void drain(HANDLE pipe, std::string& into) {
 
 }  // namespace
 
+void noteTemporaryDirectory(const std::filesystem::path& folder) {
+  thisTest().folders.push_back(folder.string());
+}
+
+std::optional<std::filesystem::path> replayedTemporaryDirectory() {
+  ChildCall call;
+  if (!childCall(call)) return std::nullopt;
+  const char* text = std::getenv(kChildFoldersVariable);
+  TestRecord& record = thisTest();
+  std::size_t start = 0;
+  const std::string folders = text == nullptr ? "" : text;
+  for (std::size_t index = 0; start < folders.size(); ++index) {
+    const std::size_t end = folders.find(kFolderSeparator, start);
+    if (index == record.foldersReplayed) {
+      ++record.foldersReplayed;
+      return std::filesystem::path(folders.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return std::nullopt;  // made after the parent started this child
+}
+
 ChildResult runInChild(const std::function<void()>& body, std::chrono::milliseconds timeLimit) {
   ChildResult result;
   const unsigned call = nextCallOfThisTest();
   ChildCall inChild;
   if (childCall(inChild)) {
     if (inChild.call == call) runBodyHere(body, inChild);
-    return result;  // an earlier call of the test, in the child
+    // An earlier call of the test, in the child: an ordinary ending, so that
+    // the test's checks of it let the replay go on to the call that counts.
+    result.exited = true;
+    result.exitStatus = 0;
+    return result;
   }
 
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -139,7 +179,10 @@ ChildResult runInChild(const std::function<void()>& body, std::chrono::milliseco
   const std::string variable = std::to_string(call) + " " +
                                std::to_string(reinterpret_cast<uintptr_t>(outWrite)) + " " +
                                std::to_string(reinterpret_cast<uintptr_t>(errWrite));
+  std::string folders;
+  for (const std::string& folder : thisTest().folders) folders += folder + kFolderSeparator;
   ::SetEnvironmentVariableA(kChildCallVariable, variable.c_str());
+  ::SetEnvironmentVariableA(kChildFoldersVariable, folders.c_str());
   std::wstring command = L"\"" + programPath() + L"\" --gtest_filter=" + wide(currentTestName());
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -152,6 +195,7 @@ ChildResult runInChild(const std::function<void()>& body, std::chrono::milliseco
   const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
   ::SetEnvironmentVariableA(kChildCallVariable, nullptr);
+  ::SetEnvironmentVariableA(kChildFoldersVariable, nullptr);
   ::CloseHandle(outWrite);
   ::CloseHandle(errWrite);
   if (nowhere != INVALID_HANDLE_VALUE) ::CloseHandle(nowhere);
