@@ -88,7 +88,7 @@ add_custom_target(quillon-compressed-docs ALL DEPENDS ${QUILLON_COMPRESSED_FILES
 
 # `cmake --build DIR --target quillon-icons` redraws packaging/icons/ from the
 # window icon; look at the pictures before committing them.
-if(TARGET quillon_window)
+if(TARGET quillon_window AND NOT WIN32)
   add_executable(quillon-make-icon EXCLUDE_FROM_ALL ${QUILLON_PACKAGING_DIR}/make_icon.cpp)
   target_compile_options(quillon-make-icon PRIVATE ${QUILLON_WARNINGS})
   target_link_libraries(quillon-make-icon PRIVATE quillon_window PkgConfig::PNG)

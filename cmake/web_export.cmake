@@ -4,7 +4,8 @@
 # share/quillon/web/, where export-web finds them, so exporting needs no
 # emscripten.
 find_program(QUILLON_EMCMAKE emcmake)
-if(QUILLON_EMCMAKE)
+# The Windows cross build leaves it out: the Linux build makes the same files.
+if(QUILLON_EMCMAKE AND NOT WIN32)
   set(web_default ON)
 else()
   set(web_default OFF)

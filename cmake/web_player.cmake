@@ -10,7 +10,7 @@
 # platform files instead of the POSIX ones. PNG files are a tool's business.
 function(quillon_web_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "(_posix|/png_image|/headless_front_end)\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "(_posix|_win32|_libpng|/png_image|/headless_front_end)\\.cpp$")
   add_library(${name} STATIC ${sources} ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${QUILLON_WARNINGS})

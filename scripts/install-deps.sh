@@ -18,6 +18,7 @@ test_only=(
   xvfb xdotool x11-utils x11-xkb-utils openbox dbus-daemon
   graphviz imagemagick
   strace
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
   clang-14 libclang-rt-14-dev libbenchmark-dev
   clang-format-14 clang-tidy-14 shellcheck
   emscripten nodejs chromium

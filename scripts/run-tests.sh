@@ -3,8 +3,9 @@
 # builds Quillon and runs every test: the normal build, the Debian package
 # (lintian, then installed, played and removed), then the whole suite
 # under AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded tests
-# under ThreadSanitizer. Both sanitized builds include the window, and the
-# quillon binary that the end-to-end tests start is sanitized too.
+# under ThreadSanitizer, then the Windows build under Wine. Both sanitized
+# builds include the window, and the quillon binary that the end-to-end tests
+# start is sanitized too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -54,6 +55,9 @@ cmake --build build-tsan -j"$jobs" --target $tsan_programs
 # Through ctest, which hands the tests (and the quillon they start) the
 # suppressions for the system libraries in tests/sanitizers.
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^(errors|display|player|window)$'
+
+echo "== Windows: the MinGW-w64 build under Wine, and quillon.exe driven on Xvfb =="
+scripts/test-windows.sh build-windows build
 
 fuzz_seconds=${QUILLON_FUZZ_SECONDS:-60}
 echo "== fuzzing: ${fuzz_seconds} s per target =="

@@ -2,8 +2,6 @@
 #include "display/display_lock.h"
 #include "display/framebuffer.h"
 
-#include <png.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -11,23 +9,18 @@
 namespace quillon {
 namespace {
 
-constexpr std::size_t kChannels = 3;
-// Larger pictures than this are not ours; refusing them keeps a damaged
-// header from asking for gigabytes.
-constexpr uint32_t kMaxDimension = 16384;
-
 std::size_t pixelCount(int32_t width, int32_t height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
-bool isWellFormed(const RgbImage& image) {
-  return image.width > 0 && image.height > 0 &&
-         static_cast<uint32_t>(image.width) <= kMaxDimension &&
-         static_cast<uint32_t>(image.height) <= kMaxDimension &&
-         image.rgb.size() == pixelCount(image.width, image.height) * kChannels;
-}
-
 }  // namespace
+
+bool isWellFormedImage(const RgbImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         static_cast<uint32_t>(image.width) <= kMaxPngDimension &&
+         static_cast<uint32_t>(image.height) <= kMaxPngDimension &&
+         image.rgb.size() == pixelCount(image.width, image.height) * kRgbChannels;
+}
 
 RgbImage renderPage(int32_t page) {
   RgbImage image;
@@ -44,7 +37,7 @@ RgbImage renderPage(int32_t page) {
   if (pixels.size() < pitch * height) return image;
   image.width = display->width;
   image.height = display->height;
-  image.rgb.resize(width * height * kChannels);
+  image.rgb.resize(width * height * kRgbChannels);
   std::size_t out = 0;
   for (std::size_t y = 0; y < height; ++y) {
     for (std::size_t x = 0; x < width; ++x) {
@@ -62,7 +55,7 @@ RgbImage imageFromPixels(const std::vector<uint32_t>& pixels, int32_t width, int
   if (width <= 0 || height <= 0 || pixels.size() < pixelCount(width, height)) return image;
   image.width = width;
   image.height = height;
-  image.rgb.resize(pixelCount(width, height) * kChannels);
+  image.rgb.resize(pixelCount(width, height) * kRgbChannels);
   std::size_t out = 0;
   for (std::size_t i = 0; i < pixelCount(width, height); ++i) {
     const uint32_t pixel = pixels[i];
@@ -71,50 +64,6 @@ RgbImage imageFromPixels(const std::vector<uint32_t>& pixels, int32_t width, int
     image.rgb[out++] = static_cast<uint8_t>(pixel & 0xFFu);
   }
   return image;
-}
-
-// libpng's simplified interface reports errors by return value, so no
-// setjmp/longjmp crosses these C++ frames.
-bool writePng(const std::string& path, const RgbImage& image) {
-  if (!isWellFormed(image)) return false;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  const auto stride = static_cast<png_int_32>(static_cast<std::size_t>(image.width) * kChannels);
-  const int written =
-      png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), stride, nullptr);
-  png_image_free(&png);
-  return written != 0;
-}
-
-bool readPng(const std::string& path, RgbImage& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
-    png_image_free(&png);
-    return false;
-  }
-  if (png.width == 0 || png.height == 0 || png.width > kMaxDimension ||
-      png.height > kMaxDimension) {
-    png_image_free(&png);
-    return false;
-  }
-  // Gray, palette and 16-bit files come out as 8-bit RGB; an alpha channel
-  // is composited onto black (the zeroed buffer).
-  png.format = PNG_FORMAT_RGB;
-  RgbImage result;
-  result.width = static_cast<int32_t>(png.width);
-  result.height = static_cast<int32_t>(png.height);
-  result.rgb.assign(pixelCount(result.width, result.height) * kChannels, 0);
-  const auto stride = static_cast<png_int_32>(static_cast<std::size_t>(png.width) * kChannels);
-  if (png_image_finish_read(&png, nullptr, result.rgb.data(), stride, nullptr) == 0) {
-    png_image_free(&png);
-    return false;
-  }
-  image = std::move(result);
-  return true;
 }
 
 }  // namespace quillon

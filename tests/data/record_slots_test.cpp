@@ -82,7 +82,8 @@ TEST_F(RecordSlotsTest, OpeningABusySlotFailsAndKeepsTheOpenFile) {
 // A FIFO would block an ordinary open until a writer came; the child is
 // killed after the time limit if it does.
 TEST_F(RecordSlotsTest, AFifoIsNotAFileAndDoesNotBlock) {
-  const std::string fifo = scratch_.makeFifo("pipe").string();
+  const std::string fifo = (scratch_.path() / "pipe").string();
+  if (!makeFifo(fifo)) GTEST_SKIP() << "this host has no FIFOs";
   const ChildResult result = runInChild([&] { std::_Exit(openForInput(scratch_.root(), fifo, 1)); },
                                         std::chrono::milliseconds(10000));
   EXPECT_FALSE(result.timedOut) << ::testing::PrintToString(result);
@@ -161,8 +162,9 @@ TEST_F(RecordSlotsTest, StoryPathsUseEitherSeparatorAndIgnoreLetterCase) {
   scratch_.write("mixed/Name.txt", "capital");
   scratch_.write("mixed/name.txt", "small");
   scratch_.write("pages/L007_000.mem", "seven");
-  if (std::filesystem::exists(scratch_.path() / "mixed" / "NAME.txt") &&
-      !std::filesystem::exists(scratch_.path() / "mixed" / "NAME.TXT")) {
+  // Where a folder can't hold two names that differ only in case, the
+  // second write went to the first file.
+  if (std::ifstream(scratch_.path() / "mixed" / "Name.txt").get() != 'c') {
     GTEST_SKIP() << "the temporary folder's file system is not case-sensitive";
   }
   struct Case {

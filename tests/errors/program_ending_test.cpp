@@ -30,30 +30,28 @@ struct RuntimeErrorCase {
   const char* what;
   int32_t number;
   int32_t location;
-  int exitStatus;
   const char* stderrBytes;
 };
 
-// The exit status is the error number; POSIX keeps its low 8 bits.
+// The exit status is the error number, as far as the host keeps it (POSIX
+// keeps the low 8 bits, so -1 exits with 255 and 300 with 44).
 const RuntimeErrorCase kRuntimeErrorCases[] = {
-    {"missing background picture", 2, 32, 2,
+    {"missing background picture", 2, 32,
      "\nAborting due to runtime error 2 (file not found) at line 32 of Quillon::()\n\n"},
-    {"display cannot be opened", 1, 1, 1,
+    {"display cannot be opened", 1, 1,
      "\nAborting due to runtime error 1 (illegal function call) at line 1 of Quillon::()\n\n"},
-    {"number outside the table", 18, 5, 18,
+    {"number outside the table", 18, 5,
      "\nAborting due to runtime error 18 at line 5 of Quillon::()\n\n"},
-    {"negative number exits with its low byte", -1, 3, 255,
-     "\nAborting due to runtime error -1 at line 3 of Quillon::()\n\n"},
-    {"number above 255 exits with its low byte", 300, 4, 44,
+    {"negative number", -1, 3, "\nAborting due to runtime error -1 at line 3 of Quillon::()\n\n"},
+    {"number above 255", 300, 4,
      "\nAborting due to runtime error 300 at line 4 of Quillon::()\n\n"},
-    {"no location", 4, 0, 4,
-     "\nAborting due to runtime error 4 (out of memory) in Quillon::()\n\n"},
+    {"no location", 4, 0, "\nAborting due to runtime error 4 (out of memory) in Quillon::()\n\n"},
 };
 
 TEST(RuntimeError, ExitsWithTheNumberAndWritesTheMessage) {
   for (const RuntimeErrorCase& c : kRuntimeErrorCases) {
     const ChildResult result = runInChild([&] { runtimeError(c.number, c.location); });
-    expectEnded(result, c.exitStatus, c.stderrBytes, c.what);
+    expectEnded(result, hostExitStatus(c.number), c.stderrBytes, c.what);
     EXPECT_EQ(result.stdoutBytes, "") << c.what;
   }
 }
@@ -142,16 +140,10 @@ TEST(RuntimeError, ASecondEndingInsideTheFirstKeepsTheFirstReport) {
   }
 }
 
-struct EndProgramCase {
-  int32_t status;
-  int exitStatus;
-};
-
 TEST(EndProgram, ExitsWithTheStatusAndWritesNothing) {
-  for (const EndProgramCase& c : {EndProgramCase{0, 0}, EndProgramCase{3, 3},
-                                  EndProgramCase{263, 7}, EndProgramCase{-1, 255}}) {
-    const ChildResult result = runInChild([&] { endProgram(c.status); });
-    expectEnded(result, c.exitStatus, "", std::to_string(c.status).c_str());
+  for (const int32_t status : {0, 3, 263, -1}) {
+    const ChildResult result = runInChild([&] { endProgram(status); });
+    expectEnded(result, hostExitStatus(status), "", std::to_string(status).c_str());
   }
 }
 

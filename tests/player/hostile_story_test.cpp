@@ -68,6 +68,12 @@ Setup startPictureFile(std::string name, int64_t width, int64_t height, std::str
   };
 }
 
+// Set by a setup that needs what this host lacks (a FIFO, a symbolic link):
+// the case is left out here and runs on the hosts that have it.
+bool gHostLacksSetup = false;
+
+void requireHost(bool made) { gHostLacksSetup = gHostLacksSetup || !made; }
+
 Setup then(Setup first, std::function<void(StoryFolder&)> second) {
   return [=](StoryFolder& folder) {
     first(folder);
@@ -151,7 +157,9 @@ void runCases(const std::vector<HostileCase>& cases) {
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.what);
     StoryFolder folder;
+    gHostLacksSetup = false;
     c.setUp(folder);
+    if (gHostLacksSetup) continue;
     const StoryRun run = playStory(folder, c.keys);
     ASSERT_FALSE(run.ending.timedOut) << ::testing::PrintToString(run);
     ASSERT_TRUE(run.ending.exited) << ::testing::PrintToString(run);
@@ -201,19 +209,19 @@ TEST(HostileStory, PicturePathsThatAreNoFileInsideTheFolderAreNotFound) {
       // Opening a FIFO for reading would wait for a writer that never comes.
       {"a FIFO",
        then(startPicture("pipe.pic", 3, 2),
-            [](StoryFolder& f) { ASSERT_TRUE(makeFifo(f.root() / "sprites" / "pipe.pic")); }),
+            [](StoryFolder& f) { requireHost(makeFifo(f.root() / "sprites" / "pipe.pic")); }),
        "", 2, kPictureNotFound, onlyTheBackgroundWasShown()},
       // Reading /dev/zero would never end.
       {"a link to /dev/zero",
        then(startPicture("zero.pic", 3, 2),
             [](StoryFolder& f) {
-              std::filesystem::create_symlink("/dev/zero", f.root() / "sprites" / "zero.pic");
+              requireHost(makeSymbolicLink("/dev/zero", f.root() / "sprites" / "zero.pic"));
             }),
        "", 2, kPictureNotFound, onlyTheBackgroundWasShown()},
       {"a link to a picture outside the folder",
        then(startPicture("link.pic", 3, 2),
             [stolen](StoryFolder& f) {
-              std::filesystem::create_symlink(stolen, f.root() / "sprites" / "link.pic");
+              requireHost(makeSymbolicLink(stolen, f.root() / "sprites" / "link.pic"));
             }),
        "", 2, kPictureNotFound, onlyTheBackgroundWasShown()},
       {"'..' leading out of the folder", startPicture(outside.climbingName(), 3, 2), "", 2,
@@ -226,7 +234,7 @@ TEST(HostileStory, PicturePathsThatAreNoFileInsideTheFolderAreNotFound) {
       {"a link inside the folder",
        then(startPicture("alias.pic", 10, 6),
             [](StoryFolder& f) {
-              std::filesystem::create_symlink("fram1006.VIS", f.root() / "sprites" / "alias.pic");
+              requireHost(makeSymbolicLink("fram1006.VIS", f.root() / "sprites" / "alias.pic"));
             }),
        "", kExhausted, "", sameScreensAs(startPicture("fram1006.VIS", 10, 6))},
   });

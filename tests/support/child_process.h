@@ -3,7 +3,9 @@
 // what it wrote, for tests of code that ends the process (runtime errors,
 // signals, the player's exit).
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -29,6 +31,14 @@ inline constexpr int kChildBodyThrew = 125;
 // with SIGKILL once `timeLimit` has passed, so a hang fails instead of blocking.
 ChildResult runInChild(const std::function<void()>& body,
                        std::chrono::milliseconds timeLimit = kChildTimeLimit);
+
+// Where runInChild starts the test program again (Windows), the child
+// replays the test up to the call and must find the files its parent made:
+// makeTemporaryDirectory notes each folder it makes, and in such a child it
+// hands out the parent's folders in the same order instead of new ones.
+// Elsewhere (fork) nothing is noted and nothing is replayed.
+void noteTemporaryDirectory(const std::filesystem::path& folder);
+std::optional<std::filesystem::path> replayedTemporaryDirectory();
 
 // For assertion messages: how the child ended and what it wrote, escaped.
 void PrintTo(const ChildResult& result, std::ostream* out);

@@ -83,28 +83,12 @@ void storeStatus(int status, ChildResult& result) {
   }
 }
 
-std::string escaped(const std::string& bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\\' || c == '"') {
-      text += '\\';
-      text += c;
-    } else if (byte < 0x20 || byte >= 0x7f) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0xf];
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 }  // namespace
+
+// A forked child has its parent's memory and files as they are.
+void noteTemporaryDirectory(const std::filesystem::path&) {}
+
+std::optional<std::filesystem::path> replayedTemporaryDirectory() { return std::nullopt; }
 
 ChildResult runInChild(const std::function<void()>& body, std::chrono::milliseconds timeLimit) {
   ChildResult result;
@@ -174,18 +158,6 @@ ChildResult runInChild(const std::function<void()>& body, std::chrono::milliseco
     result.stderrBytes += "runInChild: the child could not be waited for";
   }
   return result;
-}
-
-void PrintTo(const ChildResult& result, std::ostream* out) {
-  if (result.timedOut) {
-    *out << "timed out";
-  } else if (result.exited) {
-    *out << "exited with status " << result.exitStatus;
-  } else {
-    *out << "killed by signal " << result.signal;
-  }
-  *out << ", stderr \"" << escaped(result.stderrBytes) << "\", stdout \""
-       << escaped(result.stdoutBytes) << "\"";
 }
 
 }  // namespace quillon

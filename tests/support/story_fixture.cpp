@@ -1,7 +1,10 @@
 #include "support/story_fixture.h"
 
+#include "support/child_process.h"
+
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -65,6 +68,9 @@ std::vector<int32_t> backgroundTile() {
 
 std::filesystem::path makeTemporaryDirectory(std::string_view prefix,
                                              const std::filesystem::path& parent) {
+  if (std::optional<std::filesystem::path> replayed = replayedTemporaryDirectory()) {
+    return *replayed;
+  }
   const std::filesystem::path folder =
       parent.empty() ? std::filesystem::temp_directory_path() : parent;
   static constexpr std::string_view kNameLetters =
@@ -78,6 +84,7 @@ std::filesystem::path makeTemporaryDirectory(std::string_view prefix,
     std::filesystem::path path = folder / name;
     if (std::filesystem::create_directory(path)) {
       std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+      noteTemporaryDirectory(path);
       return path;
     }
   }

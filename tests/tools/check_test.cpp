@@ -12,6 +12,7 @@
 
 #include "story_analysis/story_check.h"
 #include "support/story_fixture.h"
+#include "support/test_host.h"
 #include "tool_runner.h"
 
 namespace quillon::tool_test {
@@ -337,9 +338,13 @@ TEST(CheckStory, NamesTheReasonForEveryFileThePlayerRefuses) {
   const std::filesystem::path sprites = folder.root() / "sprites";
   const std::filesystem::path pages = folder.root() / "pages";
   folder.writePicture("good0302.VIS", kClean3x2, 3);
-  std::filesystem::create_symlink(outside / "x.pic", sprites / "out0302.VIS");
   std::filesystem::create_directories(sprites / "fold0302.VIS");
-  std::filesystem::create_symlink("loop0302.VIS", sprites / "loop0302.VIS");
+  if (!makeSymbolicLink(outside / "x.pic", sprites / "out0302.VIS") ||
+      !makeSymbolicLink(outside / "page.mem", pages / "L004_000.mem") ||
+      !makeSymbolicLink("loop0302.VIS", sprites / "loop0302.VIS")) {
+    std::filesystem::remove_all(outside);
+    GTEST_SKIP() << "this host makes no symbolic links that lead out or round in a loop";
+  }
 
   PageText start = smallPage("Start");
   start.choices = {choice("a", 1, 0, "Up"), choice("b", 2, 0, "Out"), choice("c", 3, 0, "Folder"),
@@ -348,7 +353,6 @@ TEST(CheckStory, NamesTheReasonForEveryFileThePlayerRefuses) {
   folder.writePage(1, smallPage("Up", "..\\..\\x.pic"));
   folder.writePage(2, smallPage("Out", "out0302.VIS"));
   folder.writePage(3, smallPage("Folder", "fold0302.VIS"));
-  std::filesystem::create_symlink(outside / "page.mem", pages / "L004_000.mem");
   std::filesystem::create_directories(pages / "L005_000.mem");  // never reached
   folder.writePage(6, smallPage("Loop", "loop0302.VIS"));       // never reached
 

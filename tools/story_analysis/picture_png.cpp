@@ -1,10 +1,5 @@
 #include "story_analysis/picture_png.h"
 
-#include <png.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -15,8 +10,6 @@ constexpr int32_t kTransparent = -1;
 constexpr uint32_t kIndexMask = 0xFF;
 constexpr std::size_t kChannels = 4;
 constexpr uint8_t kOpaque = 255;
-// Far beyond any story picture; keeps a hostile file from exhausting memory.
-constexpr uint64_t kLargestImage = uint64_t{1} << 26;
 
 std::size_t pixelCount(int32_t width, int32_t height) {
   return width > 0 && height > 0
@@ -157,44 +150,6 @@ std::string pictureFileText(const std::vector<int32_t>& values, int32_t width) {
     text += rowEnds || i + 1 == values.size() ? "\n" : ",";
   }
   return text;
-}
-
-bool writeRgbaPng(const std::string& path, const RgbaImage& image, std::string& error) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr) == 0) {
-    error = png.message;
-    return false;
-  }
-  return true;
-}
-
-bool readRgbaPng(const std::string& path, RgbaImage& image, std::string& error) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
-    error = png.message;
-    return false;
-  }
-  png.format = PNG_FORMAT_RGBA;
-  if (uint64_t{png.width} * uint64_t{png.height} > kLargestImage) {
-    png_image_free(&png);
-    error = "image too large";
-    return false;
-  }
-  image.width = static_cast<int32_t>(png.width);
-  image.height = static_cast<int32_t>(png.height);
-  image.rgba.assign(PNG_IMAGE_SIZE(png), 0);
-  if (png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) == 0) {
-    error = png.message;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace quillon::tool

@@ -47,7 +47,11 @@ RgbaImage paletteSwatch(const Palette& palette);
 // Picture file text: one line of comma-separated values per row.
 std::string pictureFileText(const std::vector<int32_t>& values, int32_t width);
 
-// false with a reason in `error` when the file can't be read or written.
+// Far beyond any story picture; keeps a hostile file from exhausting memory.
+inline constexpr uint64_t kLargestPngPixels = uint64_t{1} << 26;
+
+// Through the host's PNG codec (picture_png_*.cpp); false with a reason in `error` when the file
+// can't be read or written.
 bool writeRgbaPng(const std::string& path, const RgbaImage& image, std::string& error);
 bool readRgbaPng(const std::string& path, RgbaImage& image, std::string& error);
 

@@ -16,8 +16,12 @@
 #include "player/page_cycle.h"
 #include "player/story_outcome.h"
 
-#if QUILLON_HAVE_WINDOW
+#if QUILLON_HAVE_WIN32_WINDOW
+#include "display/win32/win32_front_end.h"
+using WindowFrontEnd = quillon::Win32FrontEnd;
+#elif QUILLON_HAVE_WINDOW
 #include "display/sdl/sdl_front_end.h"
+using WindowFrontEnd = quillon::SdlFrontEnd;
 #endif
 
 namespace {
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
 #if QUILLON_HAVE_WINDOW
   // The process ends without unwinding, so the window is never destroyed
   // under a running presenter.
-  quillon::SdlFrontEnd window;
+  WindowFrontEnd window;
   window.setScale(line.scale);
   quillon::setFrontEnd(&window);
 #else
