@@ -13,8 +13,10 @@
 namespace quillon::tool_test {
 namespace {
 
-const std::filesystem::path kDemo =
-    std::filesystem::path(QUILLON_TEST_SOURCE_DIR).parent_path() / "stories" / "demo";
+// Absolute in the host's own terms: on Windows a drive letter, since the
+// tool's command line takes "/word" for an option there.
+const std::filesystem::path kDemo = std::filesystem::absolute(
+    std::filesystem::path(QUILLON_TEST_SOURCE_DIR).parent_path() / "stories" / "demo");
 
 // A player learns b as Back on the first pages; a b that leads anywhere else
 // (the shore's boat once did) surprises them.

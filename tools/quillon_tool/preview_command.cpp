@@ -14,7 +14,9 @@
 #include "quillon_tool/commands.h"
 #include "quillon_tool/file_watch.h"
 
-#if QUILLON_HAVE_WINDOW
+#if QUILLON_HAVE_WIN32_WINDOW
+#include "display/win32/win32_front_end.h"
+#elif QUILLON_HAVE_WINDOW
 #include "display/sdl/sdl_front_end.h"
 #endif
 
@@ -72,7 +74,11 @@ int runPreview(const PreviewOptions& options, std::ostream& out, std::ostream& e
     return kExitUsage;
   }
 #if QUILLON_HAVE_WINDOW
+#if QUILLON_HAVE_WIN32_WINDOW
+  Win32FrontEnd window;
+#else
   SdlFrontEnd window;
+#endif
   setFrontEnd(&window);
   setUpFailureReporting();
   Changes changes;

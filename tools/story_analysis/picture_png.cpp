@@ -1,5 +1,7 @@
 #include "story_analysis/picture_png.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
