@@ -23,14 +23,14 @@ if ! "$format" --dry-run --Werror "${cpp[@]}"; then
   status=1
 fi
 
-# Every file that starts as a shell script, wherever it is; build folders and
-# the fuzz corpus hold none of ours.
+# Every file that starts as a shell script, wherever it is; build folders, the
+# fuzz corpus and npm's packages hold none of ours.
 shell=()
 while IFS= read -r -d '' file; do
   if head -n 1 "$file" | grep -qE '^#!.*[/ ](ba|da)?sh( |$)'; then
     shell+=("$file")
   fi
-done < <(find . \( -path ./.git -o -path './build*' -o -path ./fuzz/corpus \) -prune -o \
+done < <(find . \( -path ./.git -o -path './build*' -o -path ./fuzz/corpus -o -name node_modules \) -prune -o \
   -type f \( -name '*.sh' -o -path './.ci/*' -o ! -name '*.*' \) -print0 | sort -z)
 echo "shellcheck: ${#shell[@]} scripts"
 if ! shellcheck "${shell[@]}"; then
