@@ -11,24 +11,11 @@
 #include "errors/error_numbers.h"
 #include "errors/fault_handlers.h"
 #include "errors/runtime_error.h"
+#include "errors/signal_table.h"
 
 namespace quillon {
 
 namespace {
-
-struct SignalRow {
-  int signal;
-  int32_t number;
-};
-
-constexpr std::array<SignalRow, 6> kSignalTable = {{
-    {SIGINT, kInterruptedSignal},
-    {SIGILL, kIllegalInstructionSignal},
-    {SIGFPE, kFloatingPointErrorSignal},
-    {SIGSEGV, kSegmentationViolationSignal},
-    {SIGTERM, kTerminationRequestSignal},
-    {SIGABRT, kAbnormalTerminationSignal},
-}};
 
 // Room for the handler and the closers it calls, also in instrumented builds.
 constexpr std::size_t kAlternateStackSize = 64 * 1024;
@@ -82,13 +69,6 @@ class AlternateSignalStack {
 thread_local AlternateSignalStack tAlternateStack;
 
 }  // namespace
-
-int32_t errorNumberForSignal(int signal) {
-  for (const SignalRow& row : kSignalTable) {
-    if (row.signal == signal) return row.number;
-  }
-  return kNoError;
-}
 
 void prepareThreadForFaults() { tAlternateStack.prepare(); }
 

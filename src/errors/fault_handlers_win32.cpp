@@ -10,24 +10,11 @@
 #include "errors/error_numbers.h"
 #include "errors/fault_handlers.h"
 #include "errors/runtime_error.h"
+#include "errors/signal_table.h"
 
 namespace quillon {
 
 namespace {
-
-struct SignalRow {
-  int signal;
-  int32_t number;
-};
-
-constexpr std::array<SignalRow, 6> kSignalTable = {{
-    {SIGINT, kInterruptedSignal},
-    {SIGILL, kIllegalInstructionSignal},
-    {SIGFPE, kFloatingPointErrorSignal},
-    {SIGSEGV, kSegmentationViolationSignal},
-    {SIGTERM, kTerminationRequestSignal},
-    {SIGABRT, kAbnormalTerminationSignal},
-}};
 
 // Stack kept free below a thread's guard page, so that the ending still runs
 // after a stack overflow.
@@ -88,13 +75,6 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 }
 
 }  // namespace
-
-int32_t errorNumberForSignal(int signal) {
-  for (const SignalRow& row : kSignalTable) {
-    if (row.signal == signal) return row.number;
-  }
-  return kNoError;
-}
 
 void prepareThreadForFaults() {
   ULONG reserve = kStackOverflowReserve;
