@@ -4,6 +4,7 @@
 // would produce) gives the character codes.
 #include "display/sdl/sdl_keyboard.h"
 
+#include "display/control_characters.h"
 #include "display/cp437.h"
 #include "display/key_translation.h"
 #include "display/letter_case.h"
@@ -13,17 +14,6 @@ namespace quillon {
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
-constexpr char32_t kEscape = 27;
-constexpr char32_t kTab = 9;
-constexpr char32_t kBackspace = 8;
-constexpr char32_t kCarriageReturn = 13;
-constexpr char32_t kLineFeed = 10;
-constexpr char32_t kDelete = 127;
-constexpr char32_t kControlA = 1;
-constexpr char32_t kControlBackslash = 28;
-constexpr char32_t kControlRightBracket = 29;
-constexpr char32_t kControlCaret = 30;
-constexpr char32_t kControlUnderscore = 31;
 
 bool isEnterKey(SDL_Scancode scancode) {
   return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER ||
@@ -146,15 +136,15 @@ char32_t baseCharacter(SDL_Keycode keycode, bool numLock) {
 char32_t controlCharacter(SDL_Keycode keycode, bool shift, bool ctrl) {
   switch (keycode) {
     case SDLK_ESCAPE:
-      return kEscape;
+      return kEscapeCharacter;
     case SDLK_RETURN:
     case SDLK_RETURN2:
     case SDLK_KP_ENTER:
       return ctrl ? kLineFeed : kCarriageReturn;
     case SDLK_BACKSPACE:
-      return ctrl ? kDelete : kBackspace;
+      return ctrl ? kDeleteCharacter : kBackspaceCharacter;
     case SDLK_TAB:
-      return ctrl ? 0 : kTab;
+      return ctrl ? 0 : kTabCharacter;
     default:
       break;
   }
@@ -166,7 +156,7 @@ char32_t controlCharacter(SDL_Keycode keycode, bool shift, bool ctrl) {
   }
   switch (keycode) {
     case SDLK_LEFTBRACKET:
-      return kEscape;
+      return kEscapeCharacter;
     case SDLK_BACKSLASH:
       return kControlBackslash;
     case SDLK_RIGHTBRACKET:

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "display/control_characters.h"
 #include "display/cp437.h"
 #include "display/key_translation.h"
 
@@ -137,18 +138,6 @@ constexpr std::array kCodeEntries{
     CodeEntry{"ContextMenu", 0x5D, kE0, 0},
 };
 
-constexpr char32_t kEscape = 27;
-constexpr char32_t kTab = 9;
-constexpr char32_t kBackspace = 8;
-constexpr char32_t kCarriageReturn = 13;
-constexpr char32_t kLineFeed = 10;
-constexpr char32_t kDelete = 127;
-constexpr char32_t kControlA = 1;
-constexpr char32_t kControlBackslash = 28;
-constexpr char32_t kControlRightBracket = 29;
-constexpr char32_t kControlCaret = 30;
-constexpr char32_t kControlUnderscore = 31;
-
 const CodeEntry* entryOf(std::string_view code) {
   for (const CodeEntry& entry : kCodeEntries) {
     if (entry.code == code) return &entry;
@@ -187,13 +176,13 @@ char32_t baseCharacter(std::string_view code, bool numLock) {
 // browser gives the plain letter. `letter` is the key's letter in the user's
 // layout, when it has one.
 char32_t controlCharacter(std::string_view code, char32_t letter, bool shift, bool ctrl) {
-  if (code == "Escape") return kEscape;
+  if (code == "Escape") return kEscapeCharacter;
   if (code == "Enter" || code == "NumpadEnter") return ctrl ? kLineFeed : kCarriageReturn;
-  if (code == "Backspace") return ctrl ? kDelete : kBackspace;
-  if (code == "Tab") return ctrl ? 0 : kTab;
+  if (code == "Backspace") return ctrl ? kDeleteCharacter : kBackspaceCharacter;
+  if (code == "Tab") return ctrl ? 0 : kTabCharacter;
   if (!ctrl) return 0;
   if (isLetter(letter)) return kControlA + (lowerLetter(letter) - U'a');
-  if (code == "BracketLeft") return kEscape;
+  if (code == "BracketLeft") return kEscapeCharacter;
   if (code == "Backslash") return kControlBackslash;
   if (code == "BracketRight") return kControlRightBracket;
   if (code == "Space") return U' ';
