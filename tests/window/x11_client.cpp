@@ -3,6 +3,8 @@
 // time, so the tests need no X development files to link.
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -33,6 +35,10 @@ class XConnection {
     load(xlib_, "XStringToKeysym", stringToKeysym);
     load(xlib_, "XKeysymToKeycode", keysymToKeycode);
     load(xlib_, "XQueryKeymap", queryKeymap);
+    load(xlib_, "XDisplayKeycodes", displayKeycodes);
+    load(xlib_, "XGetKeyboardMapping", getKeyboardMapping);
+    load(xlib_, "XChangeKeyboardMapping", changeKeyboardMapping);
+    load(xlib_, "XFree", free);
     if (xtest_ != nullptr) {
       load(xtest_, "XTestFakeKeyEvent", fakeKeyEvent);
     }
@@ -66,6 +72,10 @@ class XConnection {
   KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
   int (*queryKeymap)(Display*, char[32]) = nullptr;
   int (*fakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+  int (*displayKeycodes)(Display*, int*, int*) = nullptr;
+  KeySym* (*getKeyboardMapping)(Display*, KeyCode, int, int*) = nullptr;
+  int (*changeKeyboardMapping)(Display*, int, int, KeySym*, int) = nullptr;
+  int (*free)(void*) = nullptr;
 
  private:
   template <typename Function>
@@ -108,6 +118,35 @@ bool sendClientMessage(const std::string& display, const std::string& window,
   const Window target = toRoot ? DefaultRootWindow(x.display()) : id;
   const long mask = toRoot ? SubstructureRedirectMask | SubstructureNotifyMask : NoEventMask;
   return x.sendEvent(x.display(), target, False, mask, &event) != 0;
+}
+
+// Binds `name` to a keycode the server's layout leaves empty, unless a key
+// already gives it.
+bool bindKeysymToSpareKeycode(XConnection& x, const std::string& name) {
+  if (x.displayKeycodes == nullptr || x.getKeyboardMapping == nullptr ||
+      x.changeKeyboardMapping == nullptr || x.free == nullptr) {
+    return false;
+  }
+  KeySym keysym = x.stringToKeysym(name.c_str());
+  if (keysym == NoSymbol) return false;
+  if (x.keysymToKeycode(x.display(), keysym) != 0) return true;
+  int first = 0;
+  int last = 0;
+  x.displayKeycodes(x.display(), &first, &last);
+  int perKeycode = 0;
+  KeySym* map =
+      x.getKeyboardMapping(x.display(), static_cast<KeyCode>(first), last - first + 1, &perKeycode);
+  if (map == nullptr) return false;
+  int spare = 0;
+  for (int keycode = last; keycode >= first && spare == 0; --keycode) {
+    const KeySym* row = map + static_cast<std::ptrdiff_t>(keycode - first) * perKeycode;
+    if (std::all_of(row, row + perKeycode, [](KeySym k) { return k == NoSymbol; })) spare = keycode;
+  }
+  x.free(map);
+  if (spare == 0) return false;
+  x.changeKeyboardMapping(x.display(), spare, 1, &keysym, 1);
+  x.sync(x.display(), False);
+  return x.keysymToKeycode(x.display(), keysym) != 0;
 }
 
 // The keycodes the server holds down, in the state it has once it has
@@ -190,6 +229,11 @@ std::optional<std::vector<int>> keysHeldDown(const std::string& display) {
     return std::nullopt;
   }
   return keysHeldDownOn(x);
+}
+
+bool giveKeysymAKeycode(const std::string& display, const std::string& name) {
+  XConnection x(display);
+  return x.display() != nullptr && bindKeysymToSpareKeycode(x, name);
 }
 
 }  // namespace quillon::window_test

@@ -177,6 +177,8 @@ XvfbServer::XvfbServer() {
       number);
   if (!number.empty()) {
     display_ = ":" + number;
+    // The keys tests type that a US layout lacks.
+    if (!giveKeysymAKeycode(display_, "eacute")) display_.clear();
   }
 }
 

@@ -88,6 +88,13 @@ bool pressKeys(const std::string& display, const std::string& window,
                const std::vector<std::string>& keys,
                std::chrono::milliseconds delay = kTypingDelay);
 
+// Makes a key of the server's layout give the keysym `name` (e.g. "eacute")
+// for good, unless one does. xdotool types a keysym the layout lacks by
+// binding it to a spare key for the one press and unbinding it at once, and a
+// player that looks the key up after that finds nothing: typing it from a
+// key of the layout leaves no such race.
+bool giveKeysymAKeycode(const std::string& display, const std::string& name);
+
 // The keycodes the X server holds down; nothing when it can't be asked.
 std::optional<std::vector<int>> keysHeldDown(const std::string& display);
 
