@@ -59,6 +59,8 @@ ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^(errors|display|p
 echo "== Windows: the MinGW-w64 build under Wine, and quillon.exe driven on Xvfb =="
 scripts/test-windows.sh build-windows build
 
-fuzz_seconds=${QUILLON_FUZZ_SECONDS:-60}
+# A short run in the test command keeps CI within its time; fuzz for longer
+# with scripts/fuzz.sh SECONDS.
+fuzz_seconds=${QUILLON_FUZZ_SECONDS:-20}
 echo "== fuzzing: ${fuzz_seconds} s per target =="
 scripts/fuzz.sh "$fuzz_seconds"
