@@ -46,10 +46,14 @@ scripts/check-package.sh
 # The browser player is the same code in WebAssembly: the sanitized builds
 # leave it out.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer, the window included =="
-run_suite build-asan "" "" -DQUILLON_ASAN=ON -DQUILLON_WEB=OFF
+# Line tables and function names (-g1) are all a sanitizer's report needs, and
+# much quicker to build than full debug information.
+lean_debug_info=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+run_suite build-asan "" "" -DQUILLON_ASAN=ON -DQUILLON_WEB=OFF "${lean_debug_info[@]}"
 echo "== ThreadSanitizer (the programs with threads: ending, display, player, window) =="
 tsan_programs="quillon_errors_tests quillon_display_tests quillon_player_tests quillon_window_tests"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_TSAN=ON -DQUILLON_WEB=OFF >/dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_TSAN=ON -DQUILLON_WEB=OFF \
+  "${lean_debug_info[@]}" >/dev/null
 # shellcheck disable=SC2086
 cmake --build build-tsan -j"$jobs" --target $tsan_programs
 # Through ctest, which hands the tests (and the quillon they start) the

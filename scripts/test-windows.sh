@@ -27,8 +27,9 @@ windows_filter='-PictureFolder.SizesComeFromTheNameOrFromSize'
 scripts/install-deps.sh
 
 echo "== Windows: cross build =="
+# Line tables only (-g1): enough for a backtrace, and much quicker to build.
 cmake -S . -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$windows_build" -j"$jobs" --target quillon quillon-tool "${programs[@]}"
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/quillon-wine.XXXXXX")
