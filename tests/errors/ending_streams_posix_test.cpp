@@ -20,16 +20,16 @@
 #include "errors/process_exit.h"
 #include "errors/runtime_error.h"
 #include "support/child_process.h"
+#include "support/real_faults.h"
 
 namespace quillon {
 namespace {
 
+using fault_test::kSegmentationMessage;
+using fault_test::kTerminationMessage;
+
 constexpr const char* kMissingBackgroundMessage =
     "\nAborting due to runtime error 2 (file not found) at line 32 of Quillon::()\n\n";
-constexpr const char* kTerminationMessage =
-    "\nAborting due to runtime error 13 (\"termination request\" signal) in Quillon::()\n\n";
-constexpr const char* kSegmentationMessage =
-    "\nAborting due to runtime error 12 (\"segmentation violation\" signal) in Quillon::()\n\n";
 
 // A program started from a shell dies of SIGPIPE by default; the test runner
 // may have passed on SIG_IGN, which would hide the fault.
